@@ -17,12 +17,11 @@ bool isAscii(QStringView text) {
     return true;
 }
 
-// Opening a converter is far dearer than using one, and pages encode many small texts.
-QStringEncoder& encoder() {
-    thread_local QStringEncoder e("Shift_JIS", QStringConverter::Flag::Stateless);
-    e.resetState();
-    return e;
-}
+constexpr std::uint16_t kUnknown = 0;
+constexpr std::uint16_t kNoCode = 1;
+constexpr std::uint16_t kSingleByte = 0x01;
+
+std::uint16_t shiftJisCode(char16_t c);
 
 QStringDecoder& decoder() {
     thread_local QStringDecoder d("Shift_JIS", QStringConverter::Flag::Stateless);
@@ -35,18 +34,32 @@ QStringDecoder& decoder() {
 QByteArray toShiftJis(QStringView text) {
     if (isAscii(text))
         return text.toLatin1();
-    if (!canEncodeShiftJis(text)) {
-        // Encode piece by piece so that each unmappable character becomes one "?".
-        QByteArray out;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype width = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-            const QStringView piece = text.mid(i, width);
-            out += canEncodeShiftJis(piece) ? toShiftJis(piece) : QByteArray("?");
-            i += width - 1;
+    // Character by character from a table: Shift_JIS has no shift states, so the bytes of a text are
+    // those of its characters, and a page encodes many small texts.
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
         }
-        return out;
+        if (text[i].isSurrogate()) {
+            // Shift_JIS holds nothing beyond the Basic Multilingual Plane: one "?" for a pair.
+            if (text[i].isHighSurrogate() && i + 1 < text.size())
+                ++i;
+            out += '?';
+            continue;
+        }
+        const std::uint16_t code = shiftJisCode(c);
+        if (code == kNoCode)
+            out += '?';
+        else if (code >> 8 == kSingleByte)
+            out += static_cast<char>(code & 0xFF);
+        else
+            out.append(static_cast<char>(code >> 8)).append(static_cast<char>(code & 0xFF));
     }
-    return encoder().encode(text);
+    return out;
 }
 
 QString fromShiftJis(QByteArrayView bytes) {
@@ -55,21 +68,31 @@ QString fromShiftJis(QByteArrayView bytes) {
 
 namespace {
 
-// Whether one character of the Basic Multilingual Plane maps to Shift_JIS, worked out once per
-// character: a page asks for nearly every character it writes.
-bool charEncodable(char16_t c) {
-    enum : std::uint8_t { Unknown, Yes, No };
-    thread_local std::array<std::uint8_t, 0x10000> known{};
-    std::uint8_t& state = known[c];
-    if (state == Unknown) {
+// The Shift_JIS code of one character of the Basic Multilingual Plane, worked out once per
+// character: a page asks for nearly every character it writes. One byte b is kept as 0x0100 | b (no
+// lead byte is 0x01), kNoCode for a character that has none.
+std::uint16_t shiftJisCode(char16_t c) {
+    thread_local std::array<std::uint16_t, 0x10000> known{};
+    std::uint16_t& code = known[c];
+    if (code == kUnknown) {
         // encode() only converts when its result is taken. A converter of its own: an ICU
         // converter keeps its error flag through resetState(), so a shared one cannot tell.
         QStringEncoder e("Shift_JIS", QStringConverter::Flag::Stateless);
         const QChar ch(c);
         const QByteArray encoded = e.encode(QStringView(&ch, 1));
-        state = e.hasError() || encoded.isEmpty() ? No : Yes;
+        if (e.hasError() || encoded.isEmpty() || encoded.size() > 2)
+            code = kNoCode;
+        else if (encoded.size() == 1)
+            code = static_cast<std::uint16_t>(kSingleByte << 8 | static_cast<std::uint8_t>(encoded[0]));
+        else
+            code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(encoded[0]) << 8 |
+                                              static_cast<std::uint8_t>(encoded[1]));
     }
-    return state == Yes;
+    return code;
+}
+
+bool charEncodable(char16_t c) {
+    return shiftJisCode(c) != kNoCode;
 }
 
 } // namespace
