@@ -48,8 +48,11 @@ struct Entry {
     }
 };
 
-QString linkPrefix(const RunContext& run) {
-    return run.absoluteLinks() ? QStringLiteral("file:///") + run.TargetFolderUrlAttr : QString();
+// The URL of a file below the searched folder (url escaped by urlAttr, relative to that folder) as
+// the page links it.
+QString link(const RunContext& run, const QString& url) {
+    return run.absoluteLinks() ? QStringLiteral("file:///") + run.TargetFolderUrlAttr + url
+                               : relativeUrl(url);
 }
 
 // The file name without its extension; a name without "." or whose only "." comes first stays whole.
@@ -81,7 +84,8 @@ void openPart(RunContext& run, const Entry& e) {
         run.write(run.partFile, run.TableOpen);
 
     if (run.IndexFile) {
-        run.write(*run.IndexFile, QStringLiteral("<A HREF='") + urlAttr(partName) + QStringLiteral("'>"));
+        run.write(*run.IndexFile,
+                  QStringLiteral("<A HREF='") + relativeUrl(urlAttr(partName)) + QStringLiteral("'>"));
         const QString label =
             isOn(settings, u"FILELIMIT")
                 ? partName + QStringLiteral(" ( ") + e.SubFolderUrl + e.FileName + QStringLiteral("～ )")
@@ -97,7 +101,7 @@ void openPart(RunContext& run, const Entry& e) {
 bool writePictureEntry(RunContext& run, Entry& e) {
     std::optional<QString> line;
     run.guard.step([&] {
-        line = QStringLiteral("<IMG BORDER=0 SRC='") + linkPrefix(run) + e.linkUrl() +
+        line = QStringLiteral("<IMG BORDER=0 SRC='") + link(run, e.linkUrl()) +
                QStringLiteral("' VSPACE = '1' HSPACE = '1' ") +
                MakeFileStatusStrAlt(e.SubFolderUrl, e.FileName, QString(), e.FilePath, &e.file()) + u'>';
     });
@@ -107,7 +111,7 @@ bool writePictureEntry(RunContext& run, Entry& e) {
 bool writeLinkEntry(RunContext& run, Entry& e) {
     OutputFile& file = *run.ListFile;
     const bool written =
-        run.write(file, QStringLiteral("<A HREF='") + linkPrefix(run) + e.linkUrl() + QStringLiteral("'>"));
+        run.write(file, QStringLiteral("<A HREF='") + link(run, e.linkUrl()) + QStringLiteral("'>"));
     run.write(file, htmlText(e.SubFolderUrl + e.FileName));
     run.write(file, QStringLiteral("</A>"));
     if (run.on(u"GETHTMLTITLE") && e.FileName.toLower().contains(u".htm")) {
@@ -129,9 +133,9 @@ bool writeLinkEntry(RunContext& run, Entry& e) {
 QString browserLink(RunContext& run, Entry& e, std::optional<std::pair<int, int>> popupSize) {
     const QString& path = e.linkUrl();
     if (run.on(u"USEFRAME"))
-        return QStringLiteral("<A HREF='") + linkPrefix(run) + path + QStringLiteral("'>");
+        return QStringLiteral("<A HREF='") + link(run, path) + QStringLiteral("'>");
     if (!run.absoluteLinks())
-        return QStringLiteral("<A HREF='") + path + QStringLiteral("' TARGET='top'>");
+        return QStringLiteral("<A HREF='") + relativeUrl(path) + QStringLiteral("' TARGET='top'>");
     const QString href =
         QStringLiteral("<A HREF='file:///") + run.TargetFolderUrlAttr + path + QStringLiteral("' onClick=\"");
     if (popupSize) {
@@ -165,7 +169,7 @@ bool writeThumbnailEntry(RunContext& run, Entry& e) {
         built = run.guard.step([&] {
             const int w = CLng(Val(sumSizeItem(settings, 1)));
             const int h = CLng(Val(sumSizeItem(settings, 2)));
-            picture = QStringLiteral("<IMG BORDER=0 SRC='") + linkPrefix(run) + e.linkUrl() +
+            picture = QStringLiteral("<IMG BORDER=0 SRC='") + link(run, e.linkUrl()) +
                       QStringLiteral("' VSPACE='1' HSPACE='1' ") +
                       MakeFileStatusStrAlt(e.SubFolderUrl, e.FileName, QString(), e.FilePath, &e.file()) +
                       u' ' + MakeSizeAttr(w, h, GetEasySizeType(settings), host.screenSize()) + u'>';
@@ -191,8 +195,8 @@ bool writeThumbnailEntry(RunContext& run, Entry& e) {
         }
         sizeText = QString::number(size.PictureWidth) + u'x' + QString::number(size.PictureHeight);
         built = run.guard.step([&] {
-            picture = QStringLiteral("<IMG BORDER=0 SRC='") + linkPrefix(run) +
-                      (thumbCreated ? urlAttr(e.SubFolderUrl + thumbName) : e.linkUrl()) +
+            picture = QStringLiteral("<IMG BORDER=0 SRC='") +
+                      link(run, thumbCreated ? urlAttr(e.SubFolderUrl + thumbName) : e.linkUrl()) +
                       QStringLiteral("' VSPACE='1' HSPACE='1' ") +
                       MakeFileStatusStrAlt(e.SubFolderUrl, e.FileName, sizeText, e.FilePath, &e.file()) +
                       u' ' + MakeSizeAttr(size.DisplayWidth, size.DisplayHeight, 0, host.screenSize()) + u'>';
@@ -206,8 +210,7 @@ bool writeThumbnailEntry(RunContext& run, Entry& e) {
                                         size.SizeKnown ? std::optional(std::pair(popupWidth, popupHeight))
                                                        : std::nullopt);
             } else {
-                linkStart =
-                    QStringLiteral("<A HREF='") + linkPrefix(run) + e.linkUrl() + QStringLiteral("'>");
+                linkStart = QStringLiteral("<A HREF='") + link(run, e.linkUrl()) + QStringLiteral("'>");
             }
         });
     }

@@ -126,9 +126,18 @@ QString urlAttr(QStringView text) {
            QStringLiteral("%20").repeated(trail);
 }
 
+QString relativeUrl(const QString& escaped) {
+    const qsizetype slash = escaped.indexOf(u'/');
+    const qsizetype colon = escaped.indexOf(u':');
+    if (colon < 0 || (slash >= 0 && slash < colon))
+        return escaped;
+    return QStringLiteral("./") + escaped;
+}
+
 QString unquotedUrlAttr(QStringView text) {
     // An unquoted value ends at a blank and may not hold "=".
-    return urlAttr(text).replace(u' ', QStringLiteral("%20")).replace(u'=', QStringLiteral("%3D"));
+    return relativeUrl(
+        urlAttr(text).replace(u' ', QStringLiteral("%20")).replace(u'=', QStringLiteral("%3D")));
 }
 
 QString commentText(QStringView text) {

@@ -211,6 +211,25 @@ private slots:
             << QStringList{"OUTHTMLTYPE=2", "SUBFS=1", "USEFRAME=1", "DIVFOLDER=1",
                            "OUTFILENAME=my list #1 'a'&b"}
             << "my list #1 'a'&b.html" << 5 << false << oddTexts + QStringList{"LIST it's & 50%"};
+
+        // Relative links to names that look like a scheme must stay paths below the folder.
+        const QStringList schemeTexts{"javascript:void(document.title=7+{}).jpg", "http:x.jpg",
+                                      "mailto:a.jpg", "javascript:alert(1)/b.png"};
+        const QStringList relative{"PATHTYPE=1", "SUBFS=1"};
+        QTest::newRow("scheme names, thumbnails, relative")
+            << "scheme names" << details + QStringList{"PATHTYPE=1"} << "list.html" << 1 << true
+            << schemeTexts;
+        QTest::newRow("scheme names, thumbnails, relative, frames")
+            << "scheme names" << details + QStringList{"PATHTYPE=1", "USEFRAME=1"} << "list.html" << 3 << true
+            << schemeTexts;
+        QTest::newRow("scheme names, file names, relative")
+            << "scheme names" << relative + QStringList{"OUTHTMLTYPE=2"} << "list.html" << 1 << false
+            << schemeTexts;
+        QTest::newRow("scheme names, file names, relative, frames, parts, scheme-like list name")
+            << "scheme names"
+            << relative + QStringList{"OUTHTMLTYPE=2", "USEFRAME=1", "FILELIMIT=1", "FILECOUNT=2",
+                                      "OUTFILENAME=javascript:alert(2)"}
+            << "javascript:alert(2).html" << 5 << false << schemeTexts;
     }
 
     void pagesWork() {
@@ -238,6 +257,15 @@ private slots:
                 QStringList{"badge_rle_tga.jpg", "blue sky.gif",       "gradient_tga.jpg", "landscape.jpg",
                             "palette.gif",       "phone_portrait.jpg", "picture.bmp",      "progressive.jpg",
                             "shapes.png",        "夕焼け.jpg",         "旅行/山.png",      "旅行/海.jpg"};
+        } else if (fixture == u"scheme names") {
+            folder = root + QStringLiteral("/scheme/");
+            for (const char* name : {"javascript:void(document.title=7+{}).jpg", "http:x.jpg", "mailto:a.jpg",
+                                     "javascript:alert(1)/b.png"}) {
+                const QString to = QString::fromUtf8(name);
+                QVERIFY(QDir().mkpath(QFileInfo(folder + to).path()));
+                QVERIFY(QFile::copy(QStringLiteral(VELDRIN_SAMPLES_DIR "/shapes.png"), folder + to));
+                expected << to;
+            }
         } else {
             folder = root + QStringLiteral("/odd/");
             const QString samples = QStringLiteral(VELDRIN_SAMPLES_DIR "/");
@@ -290,6 +318,9 @@ private slots:
                 const QString what = url + QStringLiteral(": A HREF ") + link[u"href"].toString();
                 const QString file = localFile(link[u"url"].toString());
                 QVERIFY2(QFileInfo(file).isFile(), qPrintable(what));
+                QVERIFY2(
+                    QFileInfo(file).canonicalFilePath().startsWith(QFileInfo(folder).canonicalFilePath()),
+                    qPrintable(what + QStringLiteral(" leaves the catalogue's folder")));
                 linked.insert(QFileInfo(file).canonicalFilePath());
                 QVERIFY2(!link.contains(u"error"), qPrintable(what + u' ' + link[u"error"].toString()));
                 // A pop-up opens the very file the link names, and keeps the link from being followed.

@@ -34,6 +34,13 @@ QByteArray requested(QString value) {
     return QByteArray::fromPercentEncoding(value.toUtf8());
 }
 
+// Whether a reference would be read as absolute: a scheme ("javascript:", "http:") before any "/".
+bool hasScheme(const QString& value) {
+    const qsizetype slash = value.indexOf(u'/');
+    const qsizetype colon = value.indexOf(u':');
+    return colon >= 0 && (slash < 0 || colon < slash);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,8 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!attr.startsWith(u' ') && !attr.endsWith(u' '));
     require(requested(attr) == raw);
 
+    // A relative link stays below the page's folder, whatever the name looks like.
+    const QString relative = relativeUrl(attr);
+    require(!hasScheme(relative));
+    require(requested(relative) == raw || requested(relative) == "./" + raw);
+
     const QString unquoted = unquotedUrlAttr(name);
     require(!containsAny(unquoted, u" <>'\"`=\t\r\n"));
-    require(requested(unquoted) == raw);
+    require(!hasScheme(unquoted));
+    require(requested(unquoted) == raw || requested(unquoted) == "./" + raw);
     return 0;
 }

@@ -25,7 +25,11 @@ QString urlPath(QStringView text);
 // drop them.
 QString urlAttr(QStringView text);
 
-// A URL path as an unquoted attribute value: blanks and "=" percent-encoded too.
+// A relative reference, escaped by urlAttr, that stays a path: when its first segment holds a ":" it
+// would be read as a scheme ("javascript:", "http:", "mailto:"), so it is given a leading "./".
+QString relativeUrl(const QString& escaped);
+
+// A relative URL path as an unquoted attribute value: blanks and "=" percent-encoded too.
 QString unquotedUrlAttr(QStringView text);
 
 // The text of an HTML comment: nothing in it may close the comment.
