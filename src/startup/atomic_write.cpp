@@ -4,13 +4,16 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace veldrin {
@@ -60,11 +63,61 @@ std::string linkTarget(const char* path) {
 
 } // namespace
 
+namespace {
+
+// A keyed check over the rest of the name: a file of the user's that merely looks like ours (an old
+// ".veldrin-999-1.tmp", say) does not carry it, and is never deleted.
+std::uint32_t nameCheck(long long pid, std::uint64_t random) {
+    std::uint32_t h = 2166136261u;
+    const auto mix = [&h](std::uint64_t value) {
+        for (int i = 0; i < 8; ++i, value >>= 8)
+            h = (h ^ static_cast<std::uint8_t>(value)) * 16777619u;
+    };
+    mix(0x56454c4452494e31ull); // "VELDRIN1"
+    mix(static_cast<std::uint64_t>(pid));
+    mix(random);
+    return h;
+}
+
+std::uint64_t randomBits() {
+    std::uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == sizeof value)
+        return value;
+    // Without the kernel's generator a clock and a counter still make names that differ.
+    static std::atomic<std::uint64_t> counter{0};
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^ static_cast<std::uint64_t>(now.tv_sec) ^
+           (++counter * 0x9E3779B97F4A7C15ull);
+}
+
+bool parseHex(const char*& p, int digits, std::uint64_t& value) {
+    value = 0;
+    for (int i = 0; i < digits; ++i, ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9')
+            value = value << 4 | static_cast<std::uint64_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value = value << 4 | static_cast<std::uint64_t>(c - 'a' + 10);
+        else
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string temporaryNameFor(long long pid) {
+    const std::uint64_t random = randomBits();
+    char name[64];
+    std::snprintf(name, sizeof name, ".veldrin-%lld-%016llx-%08x.tmp", pid,
+                  static_cast<unsigned long long>(random), static_cast<unsigned>(nameCheck(pid, random)));
+    return name;
+}
+
 int createTemporaryIn(const std::string& folder, std::string& path, unsigned mode) {
-    // The JPEG module holds a counter of its own: a name already taken is simply skipped.
-    static std::atomic<unsigned long> counter{0};
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        path = folder + "/.veldrin-" + std::to_string(::getpid()) + '-' + std::to_string(++counter) + ".tmp";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder + '/' + temporaryNameFor(::getpid());
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
         if (fd >= 0 || errno != EEXIST)
@@ -82,11 +135,10 @@ bool isStaleTemporary(const char* name) {
     int digits = 0;
     for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
         pid = pid * 10 + (*p - '0');
-    if (digits == 0 || *p++ != '-' || !(*p >= '0' && *p <= '9'))
-        return false;
-    while (*p >= '0' && *p <= '9')
-        ++p;
-    if (std::strcmp(p, ".tmp") != 0)
+    std::uint64_t random = 0;
+    std::uint64_t check = 0;
+    if (digits == 0 || *p++ != '-' || !parseHex(p, 16, random) || *p++ != '-' || !parseHex(p, 8, check) ||
+        std::strcmp(p, ".tmp") != 0 || check != nameCheck(pid, random))
         return false;
     // Our own files belong to the code writing them; another process's stay while it runs.
     if (pid == ::getpid())

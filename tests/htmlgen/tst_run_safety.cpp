@@ -2,6 +2,7 @@
 // not destroy, leftovers of killed runs, and file names that are not UTF-8 or begin with a blank.
 #include "run_fixture.h"
 
+#include "startup/atomic_write.h"
 #include "startup/native_name.h"
 #include "startup/sjis.h"
 
@@ -95,17 +96,21 @@ void TestRunSafety::leftoversOfKilledRuns() {
     QVERIFY(f.isValid());
     f.addFiles("five");
     f.set({"OUTHTMLTYPE=2"});
-    const QString killed = f.root + QStringLiteral(".veldrin-999999999-3.tmp");
-    const QString live = f.root + QStringLiteral(".veldrin-%1-1.tmp").arg(::getppid());
-    const QString notOurs = f.root + QStringLiteral(".veldrin-notes.tmp");
-    for (const QString& path : {killed, live, notOurs})
+    const auto named = [&](long long pid) { return f.root + QString::fromStdString(temporaryNameFor(pid)); };
+    const QString killed = named(999999999);
+    const QString live = named(::getppid());
+    // The user's own files that only look like ours: the old form, and a check that does not fit.
+    const QString lookalike = f.root + QStringLiteral(".veldrin-999999999-3.tmp");
+    QString forged = named(999999998);
+    forged[forged.size() - 5] = forged[forged.size() - 5] == u'0' ? u'1' : u'0';
+    for (const QString& path : {killed, live, lookalike, forged})
         writeFile(path, "<HTML>half");
     f.host.answerNext(MessageAnswer::No);
     QCOMPARE(int(f.run().end), int(RunResult::End::Written));
     QVERIFY(!QFile::exists(killed));
-    QVERIFY(QFile::exists(live));
-    QVERIFY(QFile::exists(notOurs));
-    QCOMPARE(f.pages(), (QStringList{live, notOurs, f.root + "list.html"}));
+    QStringList kept{live, lookalike, forged, f.root + "list.html"};
+    kept.sort();
+    QCOMPARE(f.pages(), kept);
 }
 
 // A picture that vanishes between the search and its entry, and the user ignores the error: the run counts

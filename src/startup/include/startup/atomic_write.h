@@ -20,9 +20,13 @@ enum class Durability { Flushed, Renamed };
 int atomicWriteFile(const char* path, const void* data, std::size_t size,
                     Durability durability = Durability::Flushed);
 
-// Temporary files are named ".veldrin-<process id>-<number>.tmp": hidden, so no search lists them,
-// and telling whose they are, so that what a killed process left can be removed later without
-// touching the files of a process still at work.
+// Temporary files are named ".veldrin-<process id>-<random>-<check>.tmp": hidden, so no search lists
+// them; telling whose they are, so that what a killed process left can be removed later without
+// touching the files of a process still at work; and carrying a check over the rest of the name, so
+// that a file of the user's that only looks like one of ours is never removed.
+
+// A fresh temporary name (without folder) for process pid.
+std::string temporaryNameFor(long long pid);
 
 // Creates a new temporary file in folder (native, without the trailing "/") for writing, and sets
 // path to its name. Returns the descriptor, or -1 with errno set.
