@@ -146,19 +146,25 @@ MessageAnswer CliHost::showMessage(const MessageBoxRequest& box) {
     return safe;
 }
 
-void CliHost::thumbnailNotWritten(const QString& path, const QString& reason) {
-    if (m_thumbnailsNotWritten++ == 0)
-        m_firstThumbnailProblem = displayName(path) + QStringLiteral(": ") + reason;
-}
-
-void CliHost::reportThumbnails() {
-    if (m_thumbnailsNotWritten == 0)
-        return;
-    printLine(
-        QStringLiteral("veldrin-cli: warning: %1 thumbnail(s) could not be written, the entries show the "
-                       "pictures instead; the first: %2")
-            .arg(m_thumbnailsNotWritten)
-            .arg(m_firstThumbnailProblem));
+void CliHost::report(const RunNotes& notes) {
+    const auto say = [this](const RunNote& note, const QString& text) {
+        if (note.count > 0)
+            printLine(text.arg(note.count)
+                          .arg(displayName(note.firstPath) + QStringLiteral(": ") + note.firstReason));
+    };
+    say(notes.thumbnailsNotWritten,
+        QStringLiteral("veldrin-cli: warning: %1 thumbnail(s) could not be written, the "
+                       "entries show the pictures instead; the first: %2"));
+    say(notes.conversionsNotWritten,
+        QStringLiteral("veldrin-cli: warning: %1 picture(s) could not be converted to "
+                       "JPEG, the entries show the original files; the first: %2"));
+    say(notes.damagedPictures,
+        QStringLiteral("veldrin-cli: warning: %1 picture(s) are damaged and were shown as "
+                       "far as their data went; the first: %2"));
+    say(notes.thumbnailsLeftOut,
+        QStringLiteral(
+            "veldrin-cli: warning: %1 existing thumbnail(s) were kept and are not used, the entries show "
+            "the pictures instead (--thumbnails=overwrite renews them); the first: %2"));
 }
 
 void CliHost::openFile(const QString& fileName, const QString& folder) {

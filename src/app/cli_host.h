@@ -2,6 +2,7 @@
 
 #include "cli_options.h"
 #include "startup/run_host.h"
+#include "thumbs/run_values.h"
 
 #include <QString>
 
@@ -33,13 +34,10 @@ public:
 
     // Ends the progress line so that later output starts on a line of its own.
     void finishLine();
-    void thumbnailNotWritten(const QString& path, const QString& reason) override;
-    // One line for the thumbnails that could not be written, if any.
-    void reportThumbnails();
+    // One warning line for each kind of trouble that single files met in the run.
+    void report(const RunNotes& notes);
 
 private:
-    int m_thumbnailsNotWritten = 0;
-    QString m_firstThumbnailProblem;
     std::optional<MessageAnswer> answerFromOptions(const MessageBoxRequest& box) const;
     MessageAnswer prompt(const MessageBoxRequest& box);
     void printLine(const QString& text);

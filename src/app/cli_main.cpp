@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     values.WindowLoading = true;
     CheckJpegLibrary(access, host, values, programFolder, systemLibraryFolder());
     values.WindowLoading = false;
+    values.followFolderLinks = options.followLinks;
 
     struct sigaction action {};
     action.sa_handler = onInterrupt;
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     RunEnv env{access, host, values, programFolder, programFolder};
     const RunResult result = GenerateListPages(env);
     host.finishLine();
-    host.reportThumbnails();
+    host.report(result.notes);
 
     QString saveError;
     const bool saveFailed =
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veldrin-cli: could not save the settings to %s: %s\n",
                      displayName(iniPath).toUtf8().constData(), saveError.toUtf8().constData());
     }
+    if (result.end == RunResult::End::OverwriteRefused && !options.overwrite)
+        std::fprintf(stderr,
+                     "veldrin-cli: the list was not replaced; --overwrite replaces an existing list\n");
     const bool written = result.end == RunResult::End::Written && result.listFileCreated;
     if (written && !options.quiet) {
         std::fprintf(stderr, "%d/%d files listed in %s\n", result.written, result.found,

@@ -39,6 +39,10 @@ CliParse parseCliArguments(const QStringList& arguments) {
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("open the result with its associated program when done"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("no progress output"));
+    const QCommandLineOption followLinks(
+        QStringLiteral("follow-links"),
+        QStringLiteral("search folders reached through symbolic links too (each folder once; nothing is "
+                       "written outside the searched folder)"));
     const QCommandLineOption screen(
         QStringLiteral("screen"),
         QStringLiteral("screen size in pixels for the size checks (default 1920x1080 at 96 dpi)"),
@@ -46,8 +50,8 @@ CliParse parseCliArguments(const QStringList& arguments) {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("show this help"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version"));
-    parser.addOptions({ini, set, save, overwrite, convertTga, thumbnails, ignoreErrors, open, quiet, screen,
-                       help, version});
+    parser.addOptions({ini, set, save, overwrite, convertTga, thumbnails, ignoreErrors, open, quiet,
+                       followLinks, screen, help, version});
 
     CliParse result;
     if (!parser.parse(arguments)) {
@@ -102,6 +106,7 @@ CliParse parseCliArguments(const QStringList& arguments) {
     o.ignoreErrors = parser.isSet(ignoreErrors);
     o.open = parser.isSet(open);
     o.quiet = parser.isSet(quiet);
+    o.followLinks = parser.isSet(followLinks);
     if (parser.isSet(screen)) {
         static const QRegularExpression size(QStringLiteral("^([1-9][0-9]{0,5})x([1-9][0-9]{0,5})$"));
         const QRegularExpressionMatch m = size.match(parser.value(screen));
@@ -118,7 +123,13 @@ CliParse parseCliArguments(const QStringList& arguments) {
 
 std::optional<Settings> assembleSettings(const CliOptions& options, const QString& iniPath,
                                          const QString& programFolder, QString* error) {
-    Settings settings = readSettingsFile(iniPath, programFolder);
+    QString problem;
+    Settings settings = readSettingsFile(iniPath, programFolder, &problem);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("cannot use the settings file %1: %2").arg(iniPath, problem);
+        return std::nullopt;
+    }
     for (const auto& [key, value] : options.sets) {
         const SettingsKey* k = findSettingsKey(key.toUpper());
         if (!k) {

@@ -26,6 +26,7 @@ struct CliOptions {
     bool ignoreErrors = false;
     bool open = false;
     bool quiet = false;
+    bool followLinks = false;
     ScreenSize screen;
 };
 

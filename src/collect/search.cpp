@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace veldrin {
@@ -87,8 +88,18 @@ using FolderId = std::pair<dev_t, ino_t>;
 struct SearchState {
     const SettingsAccess& settings;
     RunHost& host;
-    std::vector<FolderId> ancestors; // the folders being searched, from the root down
+    bool followFolderLinks = false;
+    std::vector<FolderId> searched; // every folder searched so far: none is searched twice
+    QString realRoot;               // the root with every link resolved, once a link is followed
 };
+
+// Whether folder lies inside the searched tree once links are resolved.
+bool inside(SearchState& state, const QString& root, const QString& folder) {
+    if (state.realRoot.isNull())
+        state.realRoot = realFolder(root);
+    const QString real = realFolder(folder);
+    return !real.isEmpty() && !state.realRoot.isEmpty() && real.startsWith(state.realRoot);
+}
 
 enum class ErrorChoice { Retry, Ignore, Abort };
 
@@ -121,7 +132,7 @@ private:
 enum class EntryKind { File, Folder, Other };
 
 int searchFolder(const QString& root, const QString& subFolder, bool includeSubfolders, FoundFileList& list,
-                 int startIndex, SearchState& state) {
+                 int startIndex, SearchState& state, bool outside) {
     RunHost& host = state.host;
     host.setInfo(QStringLiteral("ファイル検索中... ") + root + subFolder);
     host.processEvents();
@@ -152,15 +163,14 @@ int searchFolder(const QString& root, const QString& subFolder, bool includeSubf
     struct stat self {};
     if (::fstat(::dirfd(dir), &self) == 0) {
         const FolderId id{self.st_dev, self.st_ino};
-        if (std::find(state.ancestors.begin(), state.ancestors.end(), id) != state.ancestors.end())
-            return index; // reached again through a link: searching it twice could recurse forever
-        state.ancestors.push_back(id);
-    } else {
-        state.ancestors.push_back({0, 0});
+        if (std::find(state.searched.begin(), state.searched.end(), id) != state.searched.end())
+            return index; // reached again through a link: listed once, and no loop recurses forever
+        state.searched.push_back(id);
     }
 
-    // Subfolders are searched after the listing, in listing order.
-    std::vector<QString> subfolders;
+    // Subfolders are searched after the listing, in listing order; those reached through a link
+    // are marked, since they may lie outside the tree.
+    std::vector<std::pair<QString, bool>> subfolders;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir);
@@ -168,10 +178,8 @@ int searchFolder(const QString& root, const QString& subFolder, bool includeSubf
             if (errno == 0)
                 break;
             const ErrorChoice choice = askAboutError(host, fileError(errno, folder, false));
-            if (choice == ErrorChoice::Abort) {
-                state.ancestors.pop_back();
+            if (choice == ErrorChoice::Abort)
                 return -1;
-            }
             if (choice == ErrorChoice::Ignore)
                 break;
             continue;
@@ -180,17 +188,28 @@ int searchFolder(const QString& root, const QString& subFolder, bool includeSubf
         if (name[0] == '.') {
             // ".", ".." and hidden entries. What a killed run of ours left (an unfinished thumbnail,
             // say) goes now that the folder is read anyway; where it cannot, it is merely hidden.
-            if (isStaleTemporary(name))
+            // Nothing is removed outside the tree.
+            if (!outside && isStaleTemporary(name))
                 (void)::unlinkat(::dirfd(dir), name, 0);
             continue;
         }
 
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            // Some file systems do not say; the entry itself tells whether it is a link.
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISLNK(st.st_mode)   ? DT_LNK
+                       : S_ISDIR(st.st_mode) ? DT_DIR
+                       : S_ISREG(st.st_mode) ? DT_REG
+                                             : DT_UNKNOWN;
+        }
         EntryKind kind = EntryKind::Other;
-        if (entry->d_type == DT_DIR)
+        if (type == DT_DIR)
             kind = EntryKind::Folder;
-        else if (entry->d_type == DT_REG)
+        else if (type == DT_REG)
             kind = EntryKind::File;
-        else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        else if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat st {};
             bool skip = false;
             while (::fstatat(::dirfd(dir), name, &st, 0) != 0) {
@@ -201,23 +220,23 @@ int searchFolder(const QString& root, const QString& subFolder, bool includeSubf
                 }
                 const ErrorChoice choice =
                     askAboutError(host, fileError(errno, folder + fromNativeName(name), false));
-                if (choice == ErrorChoice::Abort) {
-                    state.ancestors.pop_back();
+                if (choice == ErrorChoice::Abort)
                     return -1;
-                }
                 if (choice == ErrorChoice::Ignore) {
                     skip = true;
                     break;
                 }
             }
-            if (!skip)
-                kind = S_ISDIR(st.st_mode)   ? EntryKind::Folder
-                       : S_ISREG(st.st_mode) ? EntryKind::File
-                                             : EntryKind::Other;
+            // A link to a file lists that file; a link to a folder is followed only on request, as
+            // find and rsync do: it may lead anywhere, and thumbnails are written where it leads.
+            if (!skip && S_ISDIR(st.st_mode) && state.followFolderLinks)
+                subfolders.emplace_back(fromNativeName(name) + u'/', type == DT_LNK);
+            else if (!skip && S_ISREG(st.st_mode))
+                kind = EntryKind::File;
         }
 
         if (kind == EntryKind::Folder) {
-            subfolders.push_back(fromNativeName(name) + u'/');
+            subfolders.emplace_back(fromNativeName(name) + u'/', false);
         } else if (kind == EntryKind::File) {
             QString fileName = fromNativeName(name);
             if (filter.accepts(fileName)) {
@@ -233,9 +252,14 @@ int searchFolder(const QString& root, const QString& subFolder, bool includeSubf
     }
 
     if (includeSubfolders) {
-        for (const QString& sub : subfolders) {
+        for (const auto& [sub, linked] : subfolders) {
             FoundFileList found;
-            const int count = searchFolder(root, subFolder + sub, true, found, 0, state);
+            const bool away = outside || (linked && !inside(state, root, root + subFolder + sub));
+            const int count = searchFolder(root, subFolder + sub, true, found, 0, state, away);
+            // Abort in a subfolder ends the whole search: a catalogue that silently lacks a folder
+            // must not replace the earlier one.
+            if (count < 0)
+                return -1;
             if (count > 0) {
                 list.resize(static_cast<size_t>(index));
                 list.insert(list.end(), std::make_move_iterator(found.begin()),
@@ -244,20 +268,28 @@ int searchFolder(const QString& root, const QString& subFolder, bool includeSubf
             }
         }
     }
-    state.ancestors.pop_back();
     return index;
 }
 
 } // namespace
+
+QString realFolder(const QString& folder) {
+    char* real = ::realpath(toNativeName(folder).constData(), nullptr);
+    if (!real)
+        return {};
+    QString result = withTrailingSlash(fromNativeName(real));
+    std::free(real);
+    return result;
+}
 
 bool IsTargetFile(const QString& fileName, const SettingsAccess& settings) {
     return TargetFilter(settings).accepts(fileName);
 }
 
 int SearchFile(const QString& root, const QString& subFolder, bool includeSubfolders, FoundFileList& list,
-               int startIndex, const SettingsAccess& settings, RunHost& host) {
-    SearchState state{settings, host, {}};
-    return searchFolder(root, subFolder, includeSubfolders, list, startIndex, state);
+               int startIndex, const SettingsAccess& settings, RunHost& host, bool followFolderLinks) {
+    SearchState state{settings, host, followFolderLinks, {}, {}};
+    return searchFolder(root, subFolder, includeSubfolders, list, startIndex, state, false);
 }
 
 } // namespace veldrin

@@ -35,8 +35,8 @@ void EntryPrefetch::advance(int index) {
 }
 
 void EntryPrefetch::prepare(int index) {
-    if (isTga(index))
-        return; // measured by decoding it, which the entry does with the conversion's picture
+    if (isTga(index) || !m_run.mayWriteIn(m_run.FoundFiles[static_cast<size_t>(index)].SubFolder))
+        return; // a TGA is measured by decoding it; outside the tree no thumbnail is made
     const FoundFile& found = m_run.FoundFiles[static_cast<size_t>(index)];
     const QString path = m_run.TargetFolder + found.SubFolder + found.FileName;
     Prepared ahead;

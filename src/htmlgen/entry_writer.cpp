@@ -55,6 +55,9 @@ QString link(const RunContext& run, const QString& url) {
                                : relativeUrl(url);
 }
 
+const QString kOutsideTree =
+    QStringLiteral("the folder lies outside the searched folder (reached through a symbolic link)");
+
 // The file name without its extension; a name without "." or whose only "." comes first stays whole.
 QString withoutExtension(const QString& name) {
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -177,12 +180,15 @@ bool writeThumbnailEntry(RunContext& run, Entry& e) {
         });
     } else {
         const DisplaySize size =
-            e.withHeader ? showDisplaySize(measureFacts(e.file()), settings, host, e.FilePath)
+            e.withHeader ? showDisplaySize(measureFacts(e.file(), e.FilePath), settings, host, e.FilePath)
                          : GetDisplaySize(e.FilePath, settings, host, run.env.values.TgaConversionAnswer,
                                           run.env.values.Picture_Load);
         QString thumbName;
         bool thumbCreated = false;
-        if (run.on(u"CREATESPIC") && size.SizeKnown) {
+        const bool thumbnailWanted = run.on(u"CREATESPIC") && size.SizeKnown;
+        if (thumbnailWanted && !run.mayWriteIn(e.SubFolder))
+            run.env.values.notes.thumbnailsNotWritten.add(e.FilePath, kOutsideTree);
+        else if (thumbnailWanted) {
             thumbName = withoutExtension(e.FileName);
             run.guard.step([&] {
                 ThumbnailEnv env{settings, host, run.env.values};
@@ -277,7 +283,10 @@ void WriteListEntries(RunContext& run) {
             e.facts = readAhead->take(i);
         }
 
-        if (e.FileName.right(4).toLower() == u".tga" && values.JpegLibraryAvailable()) {
+        if (e.FileName.right(4).toLower() == u".tga" && values.JpegLibraryAvailable() &&
+            !run.mayWriteIn(e.SubFolder)) {
+            values.notes.conversionsNotWritten.add(e.FilePath, kOutsideTree);
+        } else if (e.FileName.right(4).toLower() == u".tga" && values.JpegLibraryAvailable()) {
             run.guard.step([&] {
                 ThumbnailEnv env{settings, host, values};
                 if (std::optional<QString> jpeg =

@@ -23,7 +23,8 @@ bool ErrorHandler::step(const std::function<void()>& work) {
         m_host.beep();
         const QString caption = AppTitle() + QStringLiteral(" エラー");
         if (kind == ErrorKind::PathNotFound) {
-            m_host.showMessage({QStringLiteral("ファイル名又は､パス名が不正です｡"), caption,
+            // The fixed text alone names neither the file nor the reason.
+            m_host.showMessage({QStringLiteral("ファイル名又は､パス名が不正です｡\r\n") + description, caption,
                                 MessageButtons::Ok, MessageIcon::Critical});
             m_ended = true;
             throw RunEnded{};

@@ -68,6 +68,7 @@ void runSteps(RunContext& run, RunResult& result) {
     });
     env.values.TgaConversionAnswer = 0;
     env.values.thumbnailsWritten.clear();
+    env.values.notes = {};
 
     if (settings.value(u"OUTFILENAME").trimmed().isEmpty()) {
         tell(host, QStringLiteral("出力HTMLファイル名が指定されていません"), MessageIcon::Warning);
@@ -115,13 +116,16 @@ void runSteps(RunContext& run, RunResult& result) {
     host.setCaption(QStringLiteral("ファイル検索中... ") + AppTitle());
     host.processEvents();
     guard.step([&] {
-        run.FoundCount =
-            SearchFile(run.TargetFolder, QString(), run.on(u"SUBFS"), run.FoundFiles, 0, settings, host);
+        run.FoundCount = SearchFile(run.TargetFolder, QString(), run.on(u"SUBFS"), run.FoundFiles, 0,
+                                    settings, host, env.values.followFolderLinks);
     });
-    // After Abort in the search the files collected so far are listed; count what is there rather
-    // than showing the abandoned search's -1 in the progress and completion texts.
-    if (run.FoundCount < 0)
-        run.FoundCount = static_cast<int>(run.FoundFiles.size());
+    // Abort in the search ends the run: a list of the files found so far would replace the earlier
+    // catalogue with one that lacks a folder.
+    if (run.FoundCount < 0) {
+        host.setInfo(QString());
+        result.end = RunResult::End::Aborted;
+        return;
+    }
     run.FoundFiles.resize(static_cast<size_t>(run.FoundCount));
     result.found = run.FoundCount;
 
@@ -220,6 +224,7 @@ RunResult GenerateListPages(RunEnv& env) {
         result.processed = run.ProcessedCount;
         result.written = run.WrittenCount;
         result.listFileCreated = run.listFileCreated;
+        result.notes = env.values.notes;
     }
     env.host.setInfo(QString());
     env.host.setCaption(AppTitle());

@@ -87,6 +87,10 @@ void OutputFile::create(const QString& path) {
         }
     }
     const bool existed = ::stat(toNativeName(target).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // The rename needs only the folder's permission; a page its user may not write (read-only, or
+    // another user's) stays, as a thumbnail or the settings file would.
+    if (existed && ::faccessat(AT_FDCWD, toNativeName(target).constData(), W_OK, AT_EACCESS) != 0)
+        throw fileError(errno, path, true);
     QByteArray temporary;
     const int fd = m_staging.createTemporaryFor(target, temporary);
     if (fd < 0)

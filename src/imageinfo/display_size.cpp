@@ -55,14 +55,16 @@ PictureMeasure measurePicture(const QString& FilePath, int TgaConversionAnswer, 
         real.Height = Picture_Load.isNull() ? 0 : Picture_Load.height;
         real.ImageKind = image_kind::Tga;
     } else {
-        return measureFacts(readFileFacts(-1, QString(), FilePath, true));
+        return measureFacts(readFileFacts(-1, QString(), FilePath, true), FilePath);
     }
     measure.error = attempt.lastError();
     return measure;
 }
 
-PictureMeasure measureFacts(const FileFacts& facts) {
+PictureMeasure measureFacts(const FileFacts& facts, const QString& path) {
     PictureMeasure measure{facts.info, facts.infoError};
+    if (!facts.statusKnown && facts.statusError != 0 && measure.error.isEmpty())
+        measure.error = fileError(facts.statusError, path, false).description();
     // Browsers turn a JPEG by its EXIF orientation, so a quarter-turned one is measured as shown.
     if (measure.real.ImageKind == image_kind::Jpeg && facts.orientation >= 5 && facts.orientation <= 8)
         std::swap(measure.real.Width, measure.real.Height);
@@ -101,8 +103,10 @@ DisplaySize fitDisplaySize(const PictureMeasure& measure, const SettingsAccess& 
     if (r == 0)
         return size;
     if (r < 100 || isOn(settings, u"SPICMAGNIF")) {
-        attempt([&] { size.DisplayWidth = CLng(real.Width * r / 100); });
-        attempt([&] { size.DisplayHeight = CLng(real.Height * r / 100); });
+        // A picture far longer than wide (2000 x 10 in a 100 x 100 box) still shows one pixel across,
+        // rather than none, which left it without thumbnail, size or message.
+        attempt([&] { size.DisplayWidth = std::max(1, CLng(real.Width * r / 100)); });
+        attempt([&] { size.DisplayHeight = std::max(1, CLng(real.Height * r / 100)); });
     } else {
         size.DisplayWidth = real.Width;
         size.DisplayHeight = real.Height;

@@ -15,13 +15,35 @@
 namespace veldrin {
 namespace {
 
-std::optional<QByteArray> readWholeFile(const QString& file) {
+// A settings file is a few kilobytes; anything larger (a device that never ends, a link to a log)
+// is refused rather than read until memory runs out.
+constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+
+std::optional<QByteArray> readWholeFile(const QString& file, QString* problem = nullptr) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (problem && f.exists())
+            *problem = f.errorString();
         return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    }
+    QByteArray bytes;
+    while (bytes.size() <= kMaxSettingsFileBytes) {
+        const QByteArray piece = f.read(kMaxSettingsFileBytes + 1 - bytes.size());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        if (problem)
+            *problem = f.errorString();
         return std::nullopt;
+    }
+    if (bytes.size() > kMaxSettingsFileBytes) {
+        if (problem)
+            *problem = QStringLiteral("the file is larger than 1 MiB");
+        errno = EFBIG;
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -101,8 +123,8 @@ QString valueFrom(const std::optional<ProfileText>& contents, const QString& sec
     return fromShiftJisKeepingBytes(cutAtCharacterBoundary(*raw, kMaxProfileValueBytes));
 }
 
-std::optional<ProfileText> readProfile(const QString& file) {
-    std::optional<QByteArray> bytes = readWholeFile(file);
+std::optional<ProfileText> readProfile(const QString& file, QString* problem = nullptr) {
+    std::optional<QByteArray> bytes = readWholeFile(file, problem);
     if (!bytes)
         return std::nullopt;
     return profileText(std::move(*bytes));
@@ -115,9 +137,9 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
     return valueFrom(readProfile(file), section, key, defaultValue);
 }
 
-Settings readSettingsFile(const QString& file, const QString& programFolder) {
+Settings readSettingsFile(const QString& file, const QString& programFolder, QString* problem) {
     // One read of the file serves every key.
-    const std::optional<ProfileText> contents = readProfile(file);
+    const std::optional<ProfileText> contents = readProfile(file, problem);
     const QString section = AppTitle();
     Settings s;
     for (const SettingsKey& key : settingsKeys()) {

@@ -148,9 +148,9 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
             if (written)
                 values.thumbnailsWritten.insert(Folder + chosen);
             else if (result == SAVEJPG_WRITE_FAILED)
-                env.host.thumbnailNotWritten(Folder + chosen, QString::fromLocal8Bit(std::strerror(error)));
+                values.notes.thumbnailsNotWritten.add(Folder + chosen, QString::fromLocal8Bit(std::strerror(error)));
             else
-                env.host.thumbnailNotWritten(Folder + chosen, QStringLiteral("JPEG encoding failed"));
+                values.notes.thumbnailsNotWritten.add(Folder + chosen, QStringLiteral("JPEG encoding failed"));
         } catch (const VeldrinError&) {
             written = false; // a failed save leaves no thumbnail; the entry uses the picture
         }

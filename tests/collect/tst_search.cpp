@@ -46,8 +46,8 @@ private slots:
     void searchOrderKeepsSubtreesTogether();
     void missingRootGivesNothing();
     void subfolderOnlyMatch();
-    void linkLoopIsSearchedOnce();
-    void linkedFolderIsSearched();
+    void folderLinks_data();
+    void folderLinks();
     void unreadableFolder_data();
     void unreadableFolder();
     void stopEndsAtNextFolder();
@@ -63,7 +63,8 @@ void TestSearch::init() {
     QVERIFY(m_dir.isValid());
     m_root = m_dir.path() + u'/';
     for (const QString& e :
-         QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+         QDir(m_dir.path())
+             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         QFileInfo info(m_dir.path() + u'/' + e);
         if (info.isDir() && !info.isSymLink())
             QDir(info.filePath()).removeRecursively();
@@ -157,30 +158,39 @@ void TestSearch::subfolderOnlyMatch() {
     QCOMPARE(list.front(), (FoundFile{QStringLiteral("pics/"), QStringLiteral("cat.png")}));
 }
 
-void TestSearch::linkLoopIsSearchedOnce() {
+void TestSearch::folderLinks_data() {
+    QTest::addColumn<bool>("follow");
+    QTest::addColumn<QStringList>("expected");
+    // A link to a file is a file; a link to a folder leads anywhere and is followed only on request,
+    // and then each real folder is searched once, however many links lead to it.
+    QTest::newRow("not followed") << false
+                                  << QStringList{"a/b/dog.jpg", "a/cat.jpg", "alias.png", "near.png"};
+    QTest::newRow("followed") << true
+                              << QStringList{"a/b/dog.jpg", "a/cat.jpg", "alias.png", "linked/far.png",
+                                             "near.png"};
+}
+
+void TestSearch::folderLinks() {
+    QFETCH(bool, follow);
+    QFETCH(QStringList, expected);
+    QTemporaryDir elsewhere;
+    touch(elsewhere.path() + QStringLiteral("/far.png"));
+    touch(m_root + QStringLiteral("near.png"));
     touch(m_root + QStringLiteral("a/cat.jpg"));
     touch(m_root + QStringLiteral("a/b/dog.jpg"));
     QVERIFY(QFile::link(m_root + QStringLiteral("a"), m_root + QStringLiteral("a/b/back")));
     QVERIFY(QFile::link(m_root + QStringLiteral("a/b"), m_root + QStringLiteral("a/b/self")));
-    RecordSettingsAccess settings(m_settings);
-    ScriptedHost host;
-    FoundFileList list;
-    const int count = SearchFile(m_root, QString(), true, list, 0, settings, host);
-    QCOMPARE(sorted(paths(list, count)), QStringList({"a/b/dog.jpg", "a/cat.jpg"}));
-}
-
-void TestSearch::linkedFolderIsSearched() {
-    QTemporaryDir elsewhere;
-    touch(elsewhere.path() + QStringLiteral("/far.png"));
-    touch(m_root + QStringLiteral("near.png"));
     QVERIFY(QFile::link(elsewhere.path(), m_root + QStringLiteral("linked")));
+    QVERIFY(QFile::link(elsewhere.path(), m_root + QStringLiteral("twice")));
     QVERIFY(QFile::link(m_root + QStringLiteral("near.png"), m_root + QStringLiteral("alias.png")));
     QVERIFY(QFile::link(m_root + QStringLiteral("gone.png"), m_root + QStringLiteral("dangling.png")));
     RecordSettingsAccess settings(m_settings);
     ScriptedHost host;
     FoundFileList list;
-    const int count = SearchFile(m_root, QString(), true, list, 0, settings, host);
-    QCOMPARE(sorted(paths(list, count)), QStringList({"alias.png", "linked/far.png", "near.png"}));
+    const int count = SearchFile(m_root, QString(), true, list, 0, settings, host, follow);
+    QStringList found = paths(list, count);
+    found.replaceInStrings(QStringLiteral("twice/"), QStringLiteral("linked/"));
+    QCOMPARE(sorted(found), expected);
     QVERIFY(host.boxes().empty());
 }
 
@@ -195,7 +205,7 @@ void TestSearch::unreadableFolder_data() {
     const auto abort = static_cast<int>(MessageAnswer::Abort);
     QTest::newRow("subfolder, ignore") << "locked" << QList<int>{ignore} << 2 << 1;
     QTest::newRow("subfolder, retry then ignore") << "locked" << QList<int>{retry, ignore} << 2 << 2;
-    QTest::newRow("subfolder, abort drops only it") << "locked" << QList<int>{abort} << 2 << 1;
+    QTest::newRow("subfolder, abort ends the search") << "locked" << QList<int>{abort} << -1 << 1;
     QTest::newRow("root, abort") << "" << QList<int>{abort} << -1 << 1;
     QTest::newRow("root, ignore") << "" << QList<int>{ignore} << 0 << 1;
 }

@@ -358,8 +358,9 @@ private slots:
             << "" << 0 << 1 << -1 << "list.html: Permission denied） → 中止";
         QTest::newRow("searched folder not listable")
             << "" << 0333 << 1 << -1 << "samples/: Permission denied";
-        // The search is abandoned, and what it had found until then is listed.
-        QTest::newRow("subfolder not listable") << "旅行" << 0333 << 0 << 10 << "旅行/: Permission denied";
+        // Abort ends the run: no catalogue that silently lacks a folder.
+        QTest::newRow("subfolder not listable")
+            << "旅行" << 0333 << 1 << -1 << "旅行/: Permission denied） → 中止";
     }
 
     void unreadableFolder() {

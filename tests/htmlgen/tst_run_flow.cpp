@@ -94,7 +94,7 @@ private slots:
     void arithmetic_data();
     void arithmetic();
     void vanishedFile();
-    void searchAbortKeepsWhatWasFound();
+    void searchAbortEndsTheRun();
 
 private:
     QString m_startFolder;
@@ -753,7 +753,9 @@ void TestRunFlow::pathNotFound() {
     QCOMPARE(int(result.end), int(RunResult::End::Aborted));
     QCOMPARE(f.host.boxes().size(), size_t(1));
     const MessageBoxRequest& box = f.host.boxes()[0].request;
-    QCOMPARE(box.text, QStringLiteral("ファイル名又は､パス名が不正です｡"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("ファイル名又は､パス名が不正です｡\r\n")) &&
+                 box.text.contains(f.root + QStringLiteral("nosuch/list")),
+             qPrintable(box.text));
     QCOMPARE(box.caption, QStringLiteral("VELDRIN エラー"));
     QCOMPARE(int(box.buttons), int(MessageButtons::Ok));
     QCOMPARE(int(box.icon), int(MessageIcon::Critical));
@@ -875,15 +877,17 @@ void TestRunFlow::vanishedFile() {
                                           << linkEntry("p3.gif", "p3.gif", "1KB") << kEnd}});
 }
 
-void TestRunFlow::searchAbortKeepsWhatWasFound() {
+// Abort in the search of a subfolder ends the run, and the earlier list stays as it was.
+void TestRunFlow::searchAbortEndsTheRun() {
     RunFixture f;
     QVERIFY(f.isValid());
     f.addFiles("three");
     f.set({"PATHTYPE=1"});
+    writeFile(f.root + "list.html", "earlier");
     setMode(f.base(), 0755);
     setMode(f.root, 0777);
     setMode(f.root + "sub", 0);
-    script(f, {MessageAnswer::Abort, MessageAnswer::No});
+    script(f, {MessageAnswer::Yes, MessageAnswer::Abort});
 
     RunResult result;
     {
@@ -892,15 +896,12 @@ void TestRunFlow::searchAbortKeepsWhatWasFound() {
     }
     setMode(f.root + "sub", 0755);
 
-    QCOMPARE(int(result.end), int(RunResult::End::Written));
+    QCOMPARE(int(result.end), int(RunResult::End::Aborted));
+    QVERIFY(!result.listFileCreated);
     QVERIFY(!f.host.unexpectedBox());
     QCOMPARE(f.host.boxes().size(), size_t(2));
-    QVERIFY(f.host.boxes()[0].request.text.startsWith(QStringLiteral("SearchFile:")));
-    QCOMPARE(result.found, 2);
-    QCOMPARE(result.processed, 2);
-    QVERIFY(f.host.infoTexts().contains(QStringLiteral("処理完了 2/2")));
-    comparePages(f, {{"{R}list.html", QStringList{head("Photos"), kBody, pictureEntry("a.gif", "a.gif 12KB "),
-                                                  pictureEntry("b.gif", "b.gif 2KB "), kEnd}}});
+    QVERIFY(f.host.boxes()[1].request.text.startsWith(QStringLiteral("SearchFile:")));
+    QCOMPARE(readBytes(f.root + "list.html"), QByteArray("earlier"));
 }
 
 QTEST_GUILESS_MAIN(TestRunFlow)

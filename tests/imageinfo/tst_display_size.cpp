@@ -75,6 +75,7 @@ void TestDisplaySize::displaySize_data() {
     row("small magnified", "a.bmp", bmpHeader(50, 40, 24), "100,100", true, true, {100, 80}, {50, 40});
     row("wide", "a.gif", gifHeader(333, 100, 0), "100,100", false, true, {100, 30}, {333, 100});
     row("rounded", "a.gif", gifHeader(150, 100, 0), "100,100", false, true, {100, 67}, {150, 100});
+    row("thin keeps a pixel", "a.gif", gifHeader(2000, 10, 0), "100,100", false, true, {100, 1}, {2000, 10});
     row("box size", "a.gif", gifHeader(100, 100, 0), "100,100", false, true, {100, 100}, {100, 100});
     row("box size magnified", "a.gif", gifHeader(100, 100, 0), "100,100", true, true, {100, 100}, {100, 100});
     row("same proportions", "a.gif", gifHeader(200, 100, 0), "120,60", false, true, {120, 60}, {200, 100});

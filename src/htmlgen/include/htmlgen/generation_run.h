@@ -21,6 +21,7 @@ struct RunResult {
     int written = 0;              // entries that reached the page
     int found = 0;
     QString listFilePath;
+    RunNotes notes; // what went wrong with single files
 };
 
 // An empty folder becomes applicationFolder; a relative one is taken from the current folder; the

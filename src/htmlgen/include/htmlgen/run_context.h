@@ -72,6 +72,15 @@ struct RunContext {
 
     // Writes one line to file as a guarded step; whether it was written.
     bool write(OutputFile& file, const QString& line);
+
+    // Whether files may be written in TargetFolder + subFolder: a folder reached through a followed
+    // link may lie outside the searched tree, and nothing is ever written there.
+    bool mayWriteIn(const QString& subFolder);
+
+private:
+    QString m_realTarget;
+    QString m_checkedFolder;
+    bool m_checkedInside = true;
 };
 
 } // namespace veldrin

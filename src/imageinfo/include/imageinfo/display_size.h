@@ -43,8 +43,9 @@ struct PictureMeasure {
 // the entry that uses it; a TGA is loaded into Picture_Load as GetDisplaySize does.
 PictureMeasure measurePicture(const QString& FilePath, int TgaConversionAnswer, Bitmap& Picture_Load);
 
-// The measurement of a picture other than a TGA from the facts read with its entry.
-PictureMeasure measureFacts(const FileFacts& facts);
+// The measurement of a picture other than a TGA from the facts read with its entry; path names the
+// file in the error of a file that could not be examined (one that vanished, say).
+PictureMeasure measureFacts(const FileFacts& facts, const QString& path = {});
 
 // The fitting half: the display size of a measured picture. When the size is not known, error (if
 // given) receives the text for the information line.

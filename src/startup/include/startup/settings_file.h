@@ -11,8 +11,9 @@ namespace veldrin {
 QString ReadIniValue(const QString& section, const QString& key, const QString& defaultValue,
                      const QString& file);
 
-// Every key of the table read with its default.
-Settings readSettingsFile(const QString& file, const QString& programFolder);
+// Every key of the table read with its default. A file that exists but cannot be used (unreadable,
+// or larger than 1 MiB) gives the defaults, and problem, when given, receives why.
+Settings readSettingsFile(const QString& file, const QString& programFolder, QString* problem = nullptr);
 
 // Writes the 34 keys in one pass and replaces the file atomically. Nothing is written while
 // startedWithCommandLine is true. A failed write never damages the old file; the result says

@@ -11,6 +11,28 @@
 
 namespace veldrin {
 
+// Something that went wrong with some files of a run without stopping it: how often, and the first
+// file with its reason. The hosts say it once at the end of the run.
+struct RunNote {
+    int count = 0;
+    QString firstPath;
+    QString firstReason;
+
+    void add(const QString& path, const QString& reason) {
+        if (count++ == 0) {
+            firstPath = path;
+            firstReason = reason;
+        }
+    }
+};
+
+struct RunNotes {
+    RunNote thumbnailsNotWritten;  // the entries show the pictures instead
+    RunNote conversionsNotWritten; // the entries show the original files
+    RunNote damagedPictures;       // shown as far as their data went
+    RunNote thumbnailsLeftOut;     // existing files kept at the user's answer; the entries show the pictures
+};
+
 // The values a generation run shares with the window it runs in; they outlive a single run.
 struct RunValues {
     QDateTime RunStartTime;                 // whole seconds, when the current run started
@@ -21,6 +43,8 @@ struct RunValues {
     bool WindowLoading = false;             // the missing-library message is shown only while loading
     std::optional<JpegLibrary> jpegLibrary; // present exactly when the JPEG module was found
     int thumbnailWorkers = 0;               // threads that make thumbnails; 0: as thumbnailWorkerCount says
+    bool followFolderLinks = false;         // the search follows symbolic links to folders
+    RunNotes notes;                         // of the current run
 
     bool JpegLibraryAvailable() const { return jpegLibrary.has_value(); }
 
