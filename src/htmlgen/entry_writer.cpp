@@ -181,8 +181,7 @@ bool writeThumbnailEntry(RunContext& run, Entry& e) {
     } else {
         const DisplaySize size =
             e.withHeader ? showDisplaySize(measureFacts(e.file(), e.FilePath), settings, host, e.FilePath)
-                         : GetDisplaySize(e.FilePath, settings, host, run.env.values.TgaConversionAnswer,
-                                          run.env.values.Picture_Load);
+                         : GetDisplaySize(e.FilePath, settings, host);
         QString thumbName;
         bool thumbCreated = false;
         const bool thumbnailWanted = run.on(u"CREATESPIC") && size.SizeKnown;

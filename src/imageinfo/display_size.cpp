@@ -39,24 +39,18 @@ private:
 
 } // namespace
 
-PictureMeasure measurePicture(const QString& FilePath, int TgaConversionAnswer, Bitmap& Picture_Load) {
+PictureMeasure measurePicture(const QString& FilePath) {
+    if (FilePath.right(4).toLower() != u".tga")
+        return measureFacts(readFileFacts(-1, QString(), FilePath, true), FilePath);
     SkipOnError attempt;
     PictureMeasure measure;
-    ImageInfo& real = measure.real;
-    if (FilePath.right(4).toLower() == u".tga") {
-        if (TgaConversionAnswer != 1) {
-            Picture_Load = Bitmap{};
-            attempt([&] {
-                if (std::optional<Bitmap> loaded = LoadTGA(FilePath))
-                    Picture_Load = std::move(*loaded);
-            });
+    measure.real.ImageKind = image_kind::Tga;
+    attempt([&] {
+        if (const std::optional<TgaPicture> picture = TgaPicture::open(FilePath)) {
+            measure.real.Width = picture->width();
+            measure.real.Height = picture->height();
         }
-        real.Width = Picture_Load.isNull() ? 0 : Picture_Load.width;
-        real.Height = Picture_Load.isNull() ? 0 : Picture_Load.height;
-        real.ImageKind = image_kind::Tga;
-    } else {
-        return measureFacts(readFileFacts(-1, QString(), FilePath, true), FilePath);
-    }
+    });
     measure.error = attempt.lastError();
     return measure;
 }
@@ -141,10 +135,8 @@ DisplaySize showDisplaySize(const PictureMeasure& measure, const SettingsAccess&
     return size;
 }
 
-DisplaySize GetDisplaySize(const QString& FilePath, const SettingsAccess& settings, RunHost& host,
-                           int TgaConversionAnswer, Bitmap& Picture_Load) {
-    return showDisplaySize(measurePicture(FilePath, TgaConversionAnswer, Picture_Load), settings, host,
-                           FilePath);
+DisplaySize GetDisplaySize(const QString& FilePath, const SettingsAccess& settings, RunHost& host) {
+    return showDisplaySize(measurePicture(FilePath), settings, host, FilePath);
 }
 
 int GetEasySizeType(const SettingsAccess& settings) {

@@ -51,6 +51,15 @@ public:
         return read(&byte, 1) == 1;
     }
 
+    std::int64_t position() const { return m_position; }
+
+    void seek(std::int64_t position) {
+        if (position == m_position)
+            return;
+        m_next = m_count = 0;
+        m_position = position;
+    }
+
     void skip(std::int64_t size) {
         if (size <= 0)
             return;
@@ -77,10 +86,6 @@ constexpr std::uint8_t RightToLeft = 0x10;
 constexpr std::uint8_t TopDown = 0x20;
 constexpr int MaxRunLength = 128;
 
-std::int64_t rowStride(int width, int bytesPerPixel) {
-    return (static_cast<std::int64_t>(width) * bytesPerPixel + 3) / 4 * 4;
-}
-
 bool validDepth(int depth) {
     return depth == 8 || depth == 16 || depth == 24 || depth == 32;
 }
@@ -99,60 +104,31 @@ bool plausibleSize(int width, int height, int bytesPerPixel, std::int64_t remain
            pixelCount * (1 + static_cast<std::uint64_t>(bytesPerPixel)) <= rest * MaxRunLength;
 }
 
-// Sizes the zeroed pixel buffer; false when the sizes are out of range.
-bool sizeBuffer(std::vector<std::uint8_t>& pixels, int width, int height, int depth) {
-    if (!validDepth(depth) || width < 1 || height < 1)
-        return false;
-    const std::int64_t stride = rowStride(width, depth / 8);
-    if (stride > std::numeric_limits<std::int64_t>::max() / height)
-        return false;
-    const std::int64_t total = stride * height;
-    if (static_cast<std::uint64_t>(total) > pixels.max_size())
-        return false;
-    pixels.assign(static_cast<std::size_t>(total), 0);
-    return true;
-}
-
 std::uint8_t expand5(unsigned value) {
     return static_cast<std::uint8_t>(value << 3 | value >> 2);
 }
 
-// Turns the rows of the file into the top-down, left-to-right picture that the file describes.
-Bitmap toBitmap(const std::vector<std::uint8_t>& pixels, const TgaHeader& header,
-                const TgaColourTable& colours) {
-    const int width = header.ImageWidth;
-    const int height = header.ImageHeight;
-    const int bytesPerPixel = header.PixelDepth / 8;
-    const std::int64_t stride = rowStride(width, bytesPerPixel);
-    Bitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const bool topDown = header.Descriptor & TopDown;
-    const bool rightToLeft = header.Descriptor & RightToLeft;
-    for (int r = 0; r < height; ++r) {
-        const std::uint8_t* src = pixels.data() + r * stride;
-        std::uint32_t* dst = bitmap.row(topDown ? r : height - 1 - r);
-        for (int c = 0; c < width; ++c, src += bytesPerPixel) {
-            std::uint32_t rgb = 0;
-            switch (bytesPerPixel) {
-            case 1:
-                rgb = colours[*src] & 0xFFFFFFu;
-                break;
-            case 2: {
-                const unsigned v = src[0] | src[1] << 8;
-                rgb = std::uint32_t(expand5(v >> 10 & 31)) << 16 | std::uint32_t(expand5(v >> 5 & 31)) << 8 |
-                      expand5(v & 31);
-                break;
-            }
-            default: // 24 and 32 bits: blue, green, red (alpha ignored)
-                rgb = std::uint32_t(src[2]) << 16 | std::uint32_t(src[1]) << 8 | src[0];
-                break;
-            }
-            dst[rightToLeft ? width - 1 - c : c] = 0xFF000000u | rgb;
+// One stored row of file bytes as opaque pixels, in the file's order.
+void toPixels(const std::uint8_t* src, int width, int bytesPerPixel, const TgaColourTable& colours,
+              bool rightToLeft, std::uint32_t* dst) {
+    for (int c = 0; c < width; ++c, src += bytesPerPixel) {
+        std::uint32_t rgb = 0;
+        switch (bytesPerPixel) {
+        case 1:
+            rgb = colours[*src] & 0xFFFFFFu;
+            break;
+        case 2: {
+            const unsigned v = src[0] | src[1] << 8;
+            rgb = std::uint32_t(expand5(v >> 10 & 31)) << 16 | std::uint32_t(expand5(v >> 5 & 31)) << 8 |
+                  expand5(v & 31);
+            break;
         }
+        default: // 24 and 32 bits: blue, green, red (alpha ignored)
+            rgb = std::uint32_t(src[2]) << 16 | std::uint32_t(src[1]) << 8 | src[0];
+            break;
+        }
+        dst[rightToLeft ? width - 1 - c : c] = 0xFF000000u | rgb;
     }
-    return bitmap;
 }
 
 // Colour map bytes that no step reads: entries beyond 256, or a map in a true-colour or grey file.
@@ -223,76 +199,162 @@ void SetGrayPalette(TgaColourTable& colours) {
         colours[i] = i | i << 8 | i << 16;
 }
 
-bool LoadImage(std::vector<std::uint8_t>& pixels, TgaInput& file, int width, int height, int depth) {
-    if (!validDepth(depth) || width < 1 || height < 1)
-        return false;
-    const int bytesPerPixel = depth / 8;
-    if (!plausibleSize(width, height, bytesPerPixel, file.remaining()))
-        return false;
-    if (!sizeBuffer(pixels, width, height, depth))
-        return false;
-    // A file cut short leaves the rows and pixels it does not reach at 0, black.
-    const std::int64_t rowBytes = static_cast<std::int64_t>(width) * bytesPerPixel;
-    const std::int64_t stride = rowStride(width, bytesPerPixel);
-    if (stride == rowBytes) {
-        file.read(pixels.data(), pixels.size());
+// Where a stored row of a run-length file begins: the file position and the packet under way.
+struct RowStart {
+    std::int64_t position = -1; // -1: the file ended before this row
+    int packetLeft = 0;
+    bool packetIsRun = false;
+    std::array<std::uint8_t, 4> runPixel{};
+};
+
+struct TgaPicture::State {
+    explicit State(detail::OpenFile&& opened) : file(std::move(opened)), input(file) {}
+
+    detail::OpenFile file;
+    TgaInput input;
+    TgaHeader header;
+    TgaColourTable colours{};
+    int bytesPerPixel = 0;
+    std::int64_t dataStart = 0;
+    bool topDown = false;
+    bool rightToLeft = false;
+    bool runLength = false;
+    int nextRow = 0; // rows given so far, from the top
+    bool truncated = false;
+    std::vector<std::uint8_t> raw; // one stored row of file bytes
+
+    // The run-length packet under way.
+    int packetLeft = 0;
+    bool packetIsRun = false;
+    std::array<std::uint8_t, 4> runPixel{};
+    // A run-length file stored bottom-up is read from its last row: where each stored row begins.
+    std::vector<RowStart> rowStarts;
+
+    int width() const { return header.ImageWidth; }
+    int height() const { return header.ImageHeight; }
+
+    // Reads the next pixel of the run-length stream into pixel; false at the end of the file.
+    bool nextPixel(std::uint8_t* pixel) {
+        if (packetLeft == 0) {
+            std::uint8_t packet;
+            if (!input.readByte(packet))
+                return false;
+            packetIsRun = packet & 0x80;
+            packetLeft = (packet & 0x7F) + 1;
+            if (packetIsRun) {
+                runPixel.fill(0);
+                if (input.read(runPixel.data(), static_cast<std::size_t>(bytesPerPixel)) !=
+                    static_cast<std::size_t>(bytesPerPixel))
+                    truncated = true;
+            }
+        }
+        --packetLeft;
+        if (packetIsRun) {
+            std::memcpy(pixel, runPixel.data(), static_cast<std::size_t>(bytesPerPixel));
+        } else {
+            std::memset(pixel, 0, static_cast<std::size_t>(bytesPerPixel));
+            if (input.read(pixel, static_cast<std::size_t>(bytesPerPixel)) !=
+                static_cast<std::size_t>(bytesPerPixel))
+                truncated = true;
+        }
         return true;
     }
-    for (int r = 0; r < height; ++r) {
-        if (file.read(pixels.data() + r * stride, static_cast<std::size_t>(rowBytes)) !=
-            std::size_t(rowBytes))
-            break;
-    }
-    return true;
-}
 
-bool LoadImage_RLE(std::vector<std::uint8_t>& pixels, TgaInput& file, int width, int height, int depth) {
-    if (!validDepth(depth) || width < 1 || height < 1)
-        return false;
-    const int bytesPerPixel = depth / 8;
-    if (!plausibleSize(width, height, bytesPerPixel, file.remaining()))
-        return false;
-    if (!sizeBuffer(pixels, width, height, depth))
-        return false;
-    const std::size_t stride = static_cast<std::size_t>(rowStride(width, bytesPerPixel));
-    int x = 0;
-    int y = 0;
-    std::uint8_t pixel[4];
-    std::uint8_t* rowStart = pixels.data();
-    auto put = [&](const std::uint8_t* value) {
-        std::memcpy(rowStart + static_cast<std::size_t>(x) * bytesPerPixel, value, bytesPerPixel);
-        if (++x == width) {
-            x = 0;
-            ++y;
-            rowStart += stride;
-        }
-    };
-    // A truncated file leaves the pixels it does not reach at 0.
-    std::uint8_t packet;
-    while (y < height && file.readByte(packet)) {
-        int count = (packet & 0x7F) + 1;
-        if (packet & 0x80) {
-            std::memset(pixel, 0, sizeof pixel);
-            file.read(pixel, bytesPerPixel);
-            while (count-- > 0 && y < height)
-                put(pixel);
-        } else {
-            while (count-- > 0 && y < height) {
-                std::memset(pixel, 0, sizeof pixel);
-                file.read(pixel, bytesPerPixel);
-                put(pixel);
+    // A stored row of the run-length stream into raw; what the file does not reach stays 0.
+    void runLengthRow() {
+        std::fill(raw.begin(), raw.end(), std::uint8_t{0});
+        for (int x = 0; x < width(); ++x) {
+            if (!nextPixel(raw.data() + static_cast<std::size_t>(x) * bytesPerPixel)) {
+                truncated = true;
+                return;
             }
         }
     }
-    return true;
+
+    // Walks the whole stream once, noting where each stored row begins, without keeping pixels.
+    void indexRows() {
+        rowStarts.resize(static_cast<std::size_t>(height()));
+        std::uint8_t pixel[4];
+        for (RowStart& start : rowStarts) {
+            start = {input.position(), packetLeft, packetIsRun, runPixel};
+            for (int x = 0; x < width(); ++x) {
+                if (packetLeft > 0 && !packetIsRun) {
+                    // The rest of a raw packet, or of this row, is skipped in one step.
+                    const int n = std::min(packetLeft, width() - x);
+                    input.skip(std::int64_t(n) * bytesPerPixel);
+                    packetLeft -= n;
+                    x += n - 1;
+                } else if (!nextPixel(pixel)) {
+                    truncated = true;
+                    return; // the rows after this one keep position -1: black
+                }
+            }
+        }
+    }
+
+    void storedRow(int stored) {
+        if (!runLength) {
+            const std::size_t rowBytes = raw.size();
+            std::fill(raw.begin(), raw.end(), std::uint8_t{0});
+            input.seek(dataStart + std::int64_t(stored) * static_cast<std::int64_t>(rowBytes));
+            if (input.read(raw.data(), rowBytes) != rowBytes)
+                truncated = true;
+            return;
+        }
+        if (topDown) {
+            runLengthRow();
+            return;
+        }
+        if (rowStarts.empty())
+            indexRows();
+        const RowStart& start = rowStarts[static_cast<std::size_t>(stored)];
+        if (start.position < 0) {
+            std::fill(raw.begin(), raw.end(), std::uint8_t{0});
+            return;
+        }
+        input.seek(start.position);
+        packetLeft = start.packetLeft;
+        packetIsRun = start.packetIsRun;
+        runPixel = start.runPixel;
+        runLengthRow();
+    }
+};
+
+TgaPicture::TgaPicture(std::unique_ptr<State> state) : m(std::move(state)) {}
+TgaPicture::TgaPicture(TgaPicture&&) noexcept = default;
+TgaPicture& TgaPicture::operator=(TgaPicture&&) noexcept = default;
+TgaPicture::~TgaPicture() = default;
+
+int TgaPicture::width() const {
+    return m->width();
 }
 
-std::optional<Bitmap> LoadTGA(const QString& fileName) {
+int TgaPicture::height() const {
+    return m->height();
+}
+
+bool TgaPicture::truncated() const {
+    return m->truncated;
+}
+
+void TgaPicture::readRow(std::uint32_t* row) {
+    State& s = *m;
+    if (s.nextRow >= s.height()) {
+        std::fill(row, row + s.width(), 0xFF000000u);
+        return;
+    }
+    const int k = s.nextRow++;
+    s.storedRow(s.topDown ? k : s.height() - 1 - k);
+    toPixels(s.raw.data(), s.width(), s.bytesPerPixel, s.colours, s.rightToLeft, row);
+}
+
+std::optional<TgaPicture> TgaPicture::open(const QString& fileName) {
     try {
-        const detail::OpenFile opened = detail::openRegularFile(fileName);
+        detail::OpenFile opened = detail::openRegularFile(fileName);
         if (!opened.isOpen())
             return std::nullopt;
-        TgaInput file(opened);
+        auto s = std::make_unique<State>(std::move(opened));
+        TgaInput& file = s->input;
         std::uint8_t raw[TgaHeader::Size];
         if (file.read(raw, sizeof raw) != sizeof raw)
             return std::nullopt;
@@ -301,18 +363,17 @@ std::optional<Bitmap> LoadTGA(const QString& fileName) {
             return std::nullopt;
         file.skip(header.IDField);
 
-        TgaColourTable colours{};
         switch (header.ImageType) {
         case 1:
         case 9:
-            if (header.ColorMap == 0 || header.PixelDepth != 8 || !LoadPalette(file, header, colours))
+            if (header.ColorMap == 0 || header.PixelDepth != 8 || !LoadPalette(file, header, s->colours))
                 return std::nullopt;
             break;
         case 3:
         case 11:
             if (header.ColorMap == 1 || header.PixelDepth != 8)
                 return std::nullopt;
-            SetGrayPalette(colours);
+            SetGrayPalette(s->colours);
             [[fallthrough]];
         default:
             // A colour map that no pixel refers to still sits between the header and the pixels.
@@ -321,16 +382,38 @@ std::optional<Bitmap> LoadTGA(const QString& fileName) {
             break;
         }
 
-        std::vector<std::uint8_t> pixels;
-        const bool loaded =
-            header.ImageType < 9
-                ? LoadImage(pixels, file, header.ImageWidth, header.ImageHeight, header.PixelDepth)
-                : LoadImage_RLE(pixels, file, header.ImageWidth, header.ImageHeight, header.PixelDepth);
-        if (!loaded)
+        const int bytesPerPixel = header.PixelDepth / 8;
+        if (!plausibleSize(header.ImageWidth, header.ImageHeight, bytesPerPixel, file.remaining()))
             return std::nullopt;
-        return toBitmap(pixels, header, colours);
+        s->header = header;
+        s->bytesPerPixel = bytesPerPixel;
+        s->dataStart = file.position();
+        s->topDown = header.Descriptor & TopDown;
+        s->rightToLeft = header.Descriptor & RightToLeft;
+        s->runLength = header.ImageType >= 9;
+        s->raw.resize(static_cast<std::size_t>(header.ImageWidth) * static_cast<std::size_t>(bytesPerPixel));
+        return TgaPicture(std::move(s));
     } catch (...) {
-        // Out of memory or any other failure: the load failed and leaves nothing behind.
+        // Out of memory or any other failure: the picture cannot be opened.
+        return std::nullopt;
+    }
+}
+
+std::optional<Bitmap> LoadTGA(const QString& fileName) {
+    try {
+        std::optional<TgaPicture> picture = TgaPicture::open(fileName);
+        if (!picture)
+            return std::nullopt;
+        Bitmap bitmap;
+        bitmap.width = picture->width();
+        bitmap.height = picture->height();
+        bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) *
+                             static_cast<std::size_t>(bitmap.height));
+        for (int y = 0; y < bitmap.height; ++y)
+            picture->readRow(bitmap.row(y));
+        return bitmap;
+    } catch (...) {
+        // Out of memory: the load failed and leaves nothing behind.
         return std::nullopt;
     }
 }

@@ -157,24 +157,26 @@ void removeStaleTemporaries(const char* folder) {
     ::closedir(dir);
 }
 
-int atomicWriteFile(const char* path, const void* data, std::size_t size, Durability durability) {
-    const std::string target = linkTarget(path);
+AtomicFileWriter::~AtomicFileWriter() {
+    abandon();
+}
+
+int AtomicFileWriter::open(const char* path) {
+    abandon();
+    m_target = linkTarget(path);
 
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    const bool replacing = ::stat(m_target.c_str(), &old) == 0;
     if (!replacing && errno != ENOENT)
         return errno; // a link loop, say: there is no file to replace, and no link may be replaced
     // The rename needs only the folder's permission; a file its user may not write (read-only, or
     // another user's) must still stay as it is, as with a write in place.
-    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (replacing && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
 
-    std::string temp;
-    const int fd = createTemporaryIn(folderOf(target), temp, 0600);
-    if (fd < 0)
+    m_fd = createTemporaryIn(folderOf(m_target), m_temporary, 0600);
+    if (m_fd < 0)
         return errno;
-
-    int error = 0;
     // The file is created private; give it the old file's mode, or the usual one for a new file.
     mode_t mode = 0;
     if (replacing) {
@@ -184,26 +186,71 @@ int atomicWriteFile(const char* path, const void* data, std::size_t size, Durabi
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, data, size) ||
-        (durability == Durability::Flushed && ::fsync(fd) != 0))
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
+    if (::fchmod(m_fd, mode) != 0) {
+        const int error = errno;
+        abandon();
         return error;
     }
+    return 0;
+}
+
+int AtomicFileWriter::write(const void* data, std::size_t size) {
+    if (m_fd < 0)
+        return EBADF;
+    if (!writeAll(m_fd, data, size)) {
+        const int error = errno;
+        abandon();
+        return error;
+    }
+    return 0;
+}
+
+int AtomicFileWriter::commit(Durability durability) {
+    if (m_fd < 0)
+        return EBADF;
+    int error = 0;
+    if (durability == Durability::Flushed && ::fsync(m_fd) != 0)
+        error = errno;
+    if (::close(m_fd) != 0 && error == 0)
+        error = errno;
+    m_fd = -1;
+    if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+        return error;
+    }
+    m_temporary.clear();
     if (durability == Durability::Flushed) {
         // Make the rename itself durable.
-        const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);
         }
     }
     return 0;
+}
+
+void AtomicFileWriter::abandon() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+int atomicWriteFile(const char* path, const void* data, std::size_t size, Durability durability) {
+    AtomicFileWriter writer;
+    if (const int error = writer.open(path))
+        return error;
+    if (const int error = writer.write(data, size))
+        return error;
+    return writer.commit(durability);
 }
 
 } // namespace veldrin

@@ -2,7 +2,6 @@
 
 #include "startup/errors.h"
 #include "thumbs/picture_loader.h"
-#include "thumbs/stretch.h"
 
 #include <QThread>
 
@@ -14,20 +13,13 @@ namespace veldrin {
 
 ThumbnailPixels makeThumbnailPixels(const ThumbnailJob& job) {
     ThumbnailPixels made;
-    Bitmap loaded;
     try {
-        loaded = loadPicture(job.path, job.width, job.height);
+        ScaledPicture scaled = scalePicture(job.path, job.width, job.height, job.stretchMode);
+        made.picture = std::move(scaled.picture);
+        made.damaged = scaled.damaged;
     } catch (const VeldrinError& e) {
         made.loadFailed = true;
         made.loadError = e.description();
-        return made;
-    }
-    if (loaded.isNull())
-        return made;
-    try {
-        made.picture = stretchCopy(loaded, job.width, job.height, job.stretchMode);
-    } catch (const VeldrinError&) {
-        made.picture = Bitmap{}; // a failed scaling leaves no thumbnail; the entry uses the picture
     }
     return made;
 }

@@ -739,7 +739,7 @@ private slots:
         }
     }
 
-    // A second run meets the thumbnails of the first: --thumbnails decides.
+    // A second run with other settings meets the thumbnails of the first: --thumbnails decides.
     // Only what a run wrote itself is numbered: a thumbnail of a run a moment ago, or one dated in the
     // future, is an older one that the answer replaces or keeps.
     void thumbnailClashes_data() {
@@ -784,7 +784,8 @@ private slots:
         }
         const QStringList before = filesAndInodes();
 
-        r = runCli(args + answer + QStringList{folder});
+        // Another quality: the thumbnails are no longer what this run would write, so they are in the way.
+        r = runCli(args + QStringList{"--set", "JPEGCOMP=80"} + answer + QStringList{folder});
         QVERIFY2(r.exitCode == 0, r.describe().constData());
         // The program's own thumbnails are not pictures to list.
         QCOMPARE(listedCounts(r.errText()), std::make_pair(12, 12));

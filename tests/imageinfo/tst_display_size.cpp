@@ -38,7 +38,6 @@ class TestDisplaySize : public QObject {
 private slots:
     void displaySize_data();
     void displaySize();
-    void tgaAlreadyLoadedByConversion();
     void easySizeType_data();
     void easySizeType();
     void sizeAttr_data();
@@ -97,6 +96,9 @@ void TestDisplaySize::displaySize_data() {
     row("cut-off frame", "a.jpg", QByteArray("\xFF\xD8\xFF\xC0\x00\x11\x08\x01", 8), "100,100", false, false,
         {100, 100}, {0, 0}, error("インデックスが有効範囲にありません。"));
     row("tga", "a.TGA", greyTga(200, 100), "100,100", false, true, {100, 50}, {200, 100});
+    // A TGA is measured by its header and the checks of its decoder, without its pixels.
+    row("tga cut short", "b.tga", greyTga(200, 100).left(18 + 5000), "100,100", false, true, {100, 50},
+        {200, 100});
     row("failed tga", "a.tga", "not a tga file", "100,100", false, false, {100, 100}, {0, 0},
         error("TGA ファイルを読み込めません。"));
     row("jpeg turned, little-endian", "a.jpg", exifJpeg(640, 480, true, 6), "100,100", false, true, {75, 100},
@@ -125,11 +127,8 @@ void TestDisplaySize::displaySize() {
     ScriptedHost host;
     int eventRounds = 0;
     host.onProcessEvents([&] { ++eventRounds; });
-    // A picture left from an earlier file must not stand in for a TGA that fails to load.
-    Bitmap pictureLoad{300, 200, std::vector<std::uint32_t>(300 * 200)};
-
     const QString path = writeFile(m_dir.filePath(name), bytes);
-    const DisplaySize size = GetDisplaySize(path, settings, host, 0, pictureLoad);
+    const DisplaySize size = GetDisplaySize(path, settings, host);
     QCOMPARE(size.SizeKnown, known);
     QCOMPARE(QSize(size.DisplayWidth, size.DisplayHeight), display);
     QCOMPARE(QSize(size.PictureWidth, size.PictureHeight), picture);
@@ -137,21 +136,6 @@ void TestDisplaySize::displaySize() {
                                    ? QStringList()
                                    : QStringList{QString(info).replace(QStringLiteral("{F}"), path)});
     QCOMPARE(eventRounds, info.isEmpty() ? 0 : 1);
-    if (name.endsWith(u".tga", Qt::CaseInsensitive))
-        QCOMPARE(QSize(pictureLoad.width, pictureLoad.height), picture);
-}
-
-void TestDisplaySize::tgaAlreadyLoadedByConversion() {
-    Settings record = defaultSettings(m_dir.path() + u'/');
-    record.SUMSIZE = QStringLiteral("100,100");
-    RecordSettingsAccess settings(record);
-    ScriptedHost host;
-    Bitmap pictureLoad{300, 150, std::vector<std::uint32_t>(300 * 150)};
-    const DisplaySize size =
-        GetDisplaySize(m_dir.filePath(QStringLiteral("gone.tga")), settings, host, 1, pictureLoad);
-    QVERIFY(size.SizeKnown);
-    QCOMPARE(QSize(size.DisplayWidth, size.DisplayHeight), QSize(100, 50));
-    QCOMPARE(pictureLoad.width, 300);
 }
 
 void TestDisplaySize::easySizeType_data() {

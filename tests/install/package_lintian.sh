@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$tmp"/veldrin_*.deb)
 # dpkg-shlibdeps must have found the libraries the programs and the module really link.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6core6 libqt6widgets6 libturbojpeg0 libglib2.0-0 libc6; do
+for lib in libqt6core6 libqt6widgets6 libjpeg62-turbo libgif7 libglib2.0-0 libc6; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb -c "$deb" | grep ' \./usr/lib/veldrin/SaveJPG\.DLL$' >/dev/null || fail "the module is not in the package"

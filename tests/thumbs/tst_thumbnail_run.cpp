@@ -158,7 +158,9 @@ void TestThumbnailRun::numbersNamesWithinARunAndAsksAcrossRuns() {
     QVERIFY(
         listText().contains(QStringLiteral("SRC='file:///") + m_root.mid(1) + QStringLiteral("tm_a1.jpg'")));
 
-    // Dated in the future, they are still an earlier run's: only what this run wrote is numbered.
+    // Dated in the future, they are still an earlier run's: only what this run wrote is numbered. With
+    // another quality they are no longer current, and the questions come as for any file in the way.
+    m_settings.JPEGCOMP = QStringLiteral("80");
     const qint64 future = QDateTime::currentSecsSinceEpoch() + 86400;
     setModified(m_root + QStringLiteral("tm_a.jpg"), future);
     setModified(m_root + QStringLiteral("tm_a1.jpg"), future);

@@ -25,13 +25,12 @@ inline constexpr int MaxPictureWidth = 102400;
 inline constexpr int MaxPictureHeight = 76400;
 
 // Measures the picture at FilePath and fits it into the SUMSIZE box, keeping its proportions; smaller
-// pictures keep their size unless SPICMAGNIF is on. A TGA file is measured by loading it into
-// Picture_Load, unless TgaConversionAnswer is 1 (the conversion has just loaded it there). A JPEG whose
-// EXIF orientation turns it by a quarter is measured as shown, width and height exchanged. A picture
-// that cannot be measured gives SizeKnown false, the box size, and "画像情報取得エラー（...）" on the
-// information line. Errors never leave this procedure.
-DisplaySize GetDisplaySize(const QString& FilePath, const SettingsAccess& settings, RunHost& host,
-                           int TgaConversionAnswer, Bitmap& Picture_Load);
+// pictures keep their size unless SPICMAGNIF is on. A TGA file is measured by opening it for decoding:
+// every check of the decoder, but no pixels. A JPEG whose EXIF orientation turns it by a quarter is
+// measured as shown, width and height exchanged. A picture that cannot be measured gives SizeKnown
+// false, the box size, and "画像情報取得エラー（...）" on the information line. Errors never leave this
+// procedure.
+DisplaySize GetDisplaySize(const QString& FilePath, const SettingsAccess& settings, RunHost& host);
 
 // What measuring a picture told: its real size as shown, and the description of the last error met.
 struct PictureMeasure {
@@ -39,9 +38,9 @@ struct PictureMeasure {
     QString error;
 };
 
-// The measuring half of GetDisplaySize. Without a TGA it only reads the file, so it may run ahead of
-// the entry that uses it; a TGA is loaded into Picture_Load as GetDisplaySize does.
-PictureMeasure measurePicture(const QString& FilePath, int TgaConversionAnswer, Bitmap& Picture_Load);
+// The measuring half of GetDisplaySize. It only reads the file, so it may run ahead of the entry
+// that uses it.
+PictureMeasure measurePicture(const QString& FilePath);
 
 // The measurement of a picture other than a TGA from the facts read with its entry; path names the
 // file in the error of a file that could not be examined (one that vanished, say).

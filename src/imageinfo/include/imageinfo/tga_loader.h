@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,21 +38,43 @@ using TgaColourTable = std::array<std::uint32_t, 256>;
 // The open TGA file, read front to back by the steps below; bytes past its end read as 0.
 class TgaInput;
 
+// A TGA file opened for decoding row by row: every check of LoadTGA has passed (the header, the
+// colour map, a size the file can plausibly supply), so the picture will decode; only its pixels
+// have not been read. Rows come from the top down, left to right, whatever order the file stores;
+// pixels past the end of a file cut short are black. Holds a few rows at most, never the picture.
+class TgaPicture {
+public:
+    // Nothing when the file is missing, not a regular file, or rejected.
+    static std::optional<TgaPicture> open(const QString& fileName);
+
+    TgaPicture(TgaPicture&&) noexcept;
+    TgaPicture& operator=(TgaPicture&&) noexcept;
+    ~TgaPicture();
+
+    int width() const;
+    int height() const;
+    // Fills row with the next row from the top: width() opaque pixels 0xFFRRGGBB.
+    void readRow(std::uint32_t* row);
+    // The file ended before the pixels did.
+    bool truncated() const;
+
+private:
+    struct State;
+    explicit TgaPicture(std::unique_ptr<State> state);
+    std::unique_ptr<State> m;
+};
+
 // Decodes a TGA file (types 1, 2, 3 and their run-length forms 9, 10, 11; 8, 16, 24 or 32 bits per
 // pixel) into an upright, left-to-right picture with opaque pixels. Pixels past the end of a file cut
 // short are black. Nothing when the file is missing, rejected, or too short to plausibly stand for
 // the pixels its header announces. Never throws.
 std::optional<Bitmap> LoadTGA(const QString& fileName);
 
-// The decoding steps of LoadTGA.
+// The checking steps of opening a TGA.
 bool CheckHeader(const TgaHeader& header);
 // Reads the colour map (24- or 32-bit entries) into the table, at most 256 entries from index 0, and
 // skips the entries beyond 256.
 bool LoadPalette(TgaInput& file, const TgaHeader& header, TgaColourTable& colours);
 void SetGrayPalette(TgaColourTable& colours);
-// Fill pixels with height rows of width * depth / 8 bytes in file order, each row padded to a multiple
-// of 4 bytes. Both refuse sizes the rest of the file cannot plausibly supply.
-bool LoadImage(std::vector<std::uint8_t>& pixels, TgaInput& file, int width, int height, int depth);
-bool LoadImage_RLE(std::vector<std::uint8_t>& pixels, TgaInput& file, int width, int height, int depth);
 
 } // namespace veldrin

@@ -20,6 +20,28 @@ enum class Durability { Flushed, Renamed };
 int atomicWriteFile(const char* path, const void* data, std::size_t size,
                     Durability durability = Durability::Flushed);
 
+// The same for a file written piece by piece: open() makes the temporary file (refusing a target
+// the user may not write), write() appends, commit() puts it in place. Every call returns 0 or an
+// errno value; after a failure, or without commit(), the temporary file is removed and the target
+// is untouched.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    int open(const char* path);
+    int write(const void* data, std::size_t size);
+    int commit(Durability durability);
+    void abandon();
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+    int m_fd = -1;
+};
+
 // Temporary files are named ".veldrin-<process id>-<random>-<check>.tmp": hidden, so no search lists
 // them; telling whose they are, so that what a killed process left can be removed later without
 // touching the files of a process still at work; and carrying a check over the rest of the name, so

@@ -47,10 +47,6 @@ struct RunValues {
     RunNotes notes;                         // of the current run
 
     bool JpegLibraryAvailable() const { return jpegLibrary.has_value(); }
-
-    // The hidden picture boxes: a loaded picture at its own size, and the scaled thumbnail.
-    Bitmap Picture_Load;
-    Bitmap Picture_Small;
 };
 
 } // namespace veldrin

@@ -21,22 +21,34 @@ struct ThumbnailEnv {
     // When set, gives the pixels of the source picture made ahead by a worker, in place of loading
     // and scaling it here; called only when the thumbnail is to be written.
     std::function<ThumbnailPixels()> preparedPixels = {};
+    // A thumbnail found current a moment ago (by the read-ahead), so that it is not read again.
+    QString knownCurrent = {};
 };
 
 // The STRETCHBLT_INIT mode number; nothing when the setting cannot be read as a number.
 std::optional<int> stretchMode(const SettingsAccess& settings);
 
+// The JPEGCOMP quality as the JPEG module takes it; raises the overflow error for a value that does
+// not fit a byte.
+int jpegQuality(const SettingsAccess& settings);
+
+// What a thumbnail of Folder + SourceName made now would record; empty when the source or the
+// settings cannot be read, and the thumbnail is then never taken as current.
+QByteArray thumbnailRecordFor(const QString& Folder, const QString& SourceName, int Width, int Height,
+                              const SettingsAccess& settings);
+
 // Writes the thumbnail of Folder + SourceName as a Width x Height JPEG next to it. Name holds the
 // source's name without extension on entry and the thumbnail's file name on return (also when the
-// result is false). Clashing names are numbered within a run; a thumbnail from an earlier run is
-// overwritten or kept as the user answers. True when the thumbnail was written and may be used.
-// An empty SourceName, or a TGA, uses the picture already in Picture_Load.
+// result is false). Clashing names are numbered within a run. A thumbnail this program made from the
+// same picture with the same settings is used as it is; any other file in the way is overwritten or
+// kept as the user answers. True when the thumbnail was written, or is current, and may be used.
 bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height, const QString& SourceName,
                      ThumbnailEnv& env);
 
 // For a ".tga" file of the list, asks once per run whether to convert TGA files, and when the answer
-// is yes writes Folder + name "_tga.jpg" at full size with the TGA's file times. Returns the JPEG's
-// name when it was written. Errors raised here are the run's to handle.
+// is yes writes Folder + name "_tga.jpg" at full size with the TGA's file times, unless a copy made
+// from this very file with the same settings is there. Returns the JPEG's name when it is there. A
+// conversion that fails is noted in values.notes.
 std::optional<QString> ConvertTgaToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env);
 
 // Looks for "SaveJPG.DLL" in the program folder, then in the system folder, and loads it. Without

@@ -23,6 +23,7 @@ struct ThumbnailPixels {
     Bitmap picture;
     bool loadFailed = false;
     QString loadError;
+    bool damaged = false; // the picture's data ended early; it is shown as far as it went
 };
 
 // Loads and scales as thumbnail creation does on its own. Failures other than the loader's and the

@@ -1,0 +1,63 @@
+#include "thumbs/memory_budget.h"
+
+#include "startup/errors.h"
+#include "startup/native_name.h"
+#include "thumbs/thumbnail_pool.h"
+
+#include <utility>
+
+namespace veldrin {
+
+constexpr std::int64_t kPerThread = std::int64_t(32) << 20;
+
+MemoryBudget::Reservation::Reservation(Reservation&& other) noexcept
+    : m_budget(std::exchange(other.m_budget, nullptr)), m_bytes(std::exchange(other.m_bytes, 0)) {}
+
+MemoryBudget::Reservation& MemoryBudget::Reservation::operator=(Reservation&& other) noexcept {
+    if (this != &other) {
+        if (m_budget)
+            m_budget->release(m_bytes);
+        m_budget = std::exchange(other.m_budget, nullptr);
+        m_bytes = std::exchange(other.m_bytes, 0);
+    }
+    return *this;
+}
+
+MemoryBudget::Reservation::~Reservation() {
+    if (m_budget)
+        m_budget->release(m_bytes);
+}
+
+MemoryBudget::Reservation MemoryBudget::reserve(std::int64_t bytes, const QString& path) {
+    if (bytes < 0 || bytes > m_total) {
+        throw VeldrinError(
+            ErrorKind::Other,
+            QStringLiteral("画像が大きすぎます（%1: 展開に %2 MB が必要ですが、上限は %3 MB です）")
+                .arg(displayName(path))
+                .arg((bytes + (1 << 20) - 1) >> 20)
+                .arg(m_total >> 20));
+    }
+    std::unique_lock lock(m_mutex);
+    m_freed.wait(lock, [&] { return m_held + bytes <= m_total; });
+    m_held += bytes;
+    return Reservation(this, bytes);
+}
+
+void MemoryBudget::release(std::int64_t bytes) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_held -= bytes;
+    }
+    m_freed.notify_all();
+}
+
+MemoryBudget& pictureMemory() {
+    static MemoryBudget budget(kPerThread * (thumbnailWorkerCount(0) + 1));
+    return budget;
+}
+
+std::int64_t wholePictureLimit() {
+    return pictureMemory().total() / 4;
+}
+
+} // namespace veldrin
