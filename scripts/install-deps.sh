@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     chromium
     fonts-noto-cjk
-    desktop-file-utils appstream man-db bash-completion file
+    desktop-file-utils appstream man-db bash-completion file time util-linux
     dpkg-dev lintian
 )
 # The screenshots need a real X server.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <turbojpeg.h>
 
 using veldrin::Bitmap;
@@ -454,6 +456,8 @@ void TestPictureLoader::refusesBrokenFiles_data() {
     QTest::newRow("missing file") << "" << QByteArray() << int(veldrin::ErrorKind::FileNotFound);
     QTest::newRow("missing tga") << "" << QByteArray("tga") << int(veldrin::ErrorKind::FileNotFound);
     QTest::newRow("folder") << "folder.png" << QByteArray() << other;
+    // Put in a picture's place between the search and the decoding: it must not block the run.
+    QTest::newRow("named pipe") << "pipe.jpg" << QByteArray("<fifo>") << other;
 }
 
 void TestPictureLoader::refusesBrokenFiles() {
@@ -467,6 +471,9 @@ void TestPictureLoader::refusesBrokenFiles() {
     } else if (bytes.isNull()) {
         path = m_dir.filePath(fileName);
         QVERIFY(QDir().mkpath(path));
+    } else if (bytes == "<fifo>") {
+        path = m_dir.filePath(fileName);
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     } else {
         path = m_dir.filePath(fileName);
         writeFile(path, bytes);
@@ -476,7 +483,8 @@ void TestPictureLoader::refusesBrokenFiles() {
         QFAIL(qPrintable(QStringLiteral("decoded as %1x%2").arg(b.width).arg(b.height)));
     } catch (const VeldrinError& e) {
         QCOMPARE(int(e.kind()), kind);
-        QVERIFY(!e.description().isEmpty());
+        // Every message names the file it is about.
+        QVERIFY2(e.description().contains(QFileInfo(path).fileName()), qPrintable(e.description()));
     }
 }
 
@@ -486,6 +494,7 @@ void TestPictureLoader::survivesEveryTruncation_data() {
     QTest::newRow("progressive jpeg") << QByteArray("progressive");
     QTest::newRow("png") << QByteArray("png");
     QTest::newRow("bmp") << QByteArray("bmp");
+    QTest::newRow("gif") << QByteArray("gif");
 }
 
 // Any cut of a picture either decodes at the size its header gives or is refused; nothing else.
@@ -497,6 +506,9 @@ void TestPictureLoader::survivesEveryTruncation() {
         const QString sample = QStringLiteral(VELDRIN_SAMPLES_DIR "/progressive.jpg");
         whole = readFile(sample);
         image = QImage(240, 180, QImage::Format_RGB32);
+    } else if (format == "gif") {
+        whole = readFile(QStringLiteral(VELDRIN_SAMPLES_DIR "/palette.gif"));
+        image = QImage(120, 90, QImage::Format_RGB32);
     } else {
         whole = encode(image, format.constData());
     }
