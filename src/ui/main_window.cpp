@@ -210,7 +210,9 @@ void MainWindow::Command_Run_Click() {
                m_state.ProgramFolder,
                m_applicationFolder,
                [this] { Command_Run_Click(); }};
-    GenerateListPages(env);
+    const RunResult result = GenerateListPages(env);
+    // What single files met stays on the information line until the next run.
+    m_ui->Label_Info->setText(runNotesText(result.notes));
 
     SetAllControlsEnabled(this, QStringLiteral("AllControl"), true);
     reapplyRulesAfterRun();

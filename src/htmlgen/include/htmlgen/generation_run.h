@@ -31,6 +31,10 @@ QString NormalizeFolderPath(const QString& Path, const QString& applicationFolde
 // One generation run over the current settings.
 RunResult GenerateListPages(RunEnv& env);
 
+// What went wrong with single files of a run, in one line for the window's information line after
+// the run; empty when nothing did.
+QString runNotesText(const RunNotes& notes);
+
 // Opens the finished list (the frame set in frame mode) with its associated program; when it does
 // not exist yet, performs a whole run first that opens it at its end.
 void OpenResultInBrowser(RunEnv& env);
