@@ -1,5 +1,6 @@
 #include "cli_options.h"
 
+#include "cli_help.h"
 #include "startup/settings_conversion.h"
 #include "startup/settings_file.h"
 
@@ -59,7 +60,8 @@ CliParse parseCliArguments(const QStringList& arguments) {
             parser.helpText() +
             QStringLiteral(
                 "\nExit status: 0 the list was written (also after a stop); 1 the run ended before "
-                "writing it; 2 a usage error; 3 the list was written but --save failed.\n");
+                "writing it; 2 a usage error; 3 the list was written but --save failed.\n") +
+            u'\n' + settingsKeysHelp();
         return result;
     }
     if (parser.isSet(version)) {
@@ -117,8 +119,8 @@ CliParse parseCliArguments(const QStringList& arguments) {
 }
 
 std::optional<Settings> assembleSettings(const CliOptions& options, const QString& iniPath,
-                                         const QString& programFolder, QString* error) {
-    Settings settings = readSettingsFile(iniPath, programFolder);
+                                         const QString& defaultFolder, QString* error) {
+    Settings settings = readSettingsFile(iniPath, defaultFolder);
     for (const auto& [key, value] : options.sets) {
         const SettingsKey* k = findSettingsKey(key.toUpper());
         if (!k) {
@@ -126,10 +128,21 @@ std::optional<Settings> assembleSettings(const CliOptions& options, const QStrin
                 *error = QStringLiteral("unknown settings key \"%1\"").arg(key);
             return std::nullopt;
         }
+        // The file may hold anything and is read leniently; what is typed here is checked.
+        if (!fitsKey(*k, value)) {
+            if (error)
+                *error = badSetValueMessage(*k, value);
+            return std::nullopt;
+        }
         settings.*k->field = value;
     }
     if (options.folder)
         settings.FOLDER = *options.folder;
+    if (settings.FOLDER.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no folder to search: give FOLDER, or set FOLDER in the settings file");
+        return std::nullopt;
+    }
     return asMainWindowKeepsIt(settings);
 }
 

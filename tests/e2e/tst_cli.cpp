@@ -386,6 +386,7 @@ private slots:
     }
 
     // --save writes every key back with the run's corrections; the row names the key to look at.
+    // The values come from the settings file, which may hold anything: --set takes only what fits.
     void savedCorrections_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("key");
@@ -456,8 +457,17 @@ private slots:
         QFETCH(QString, saved);
         const QString root = freshFolder(QStringLiteral("corrections"));
         const QString folder = copySamples(root);
-        const QString ini = writeEmptyIni(root);
-        const CliResult r = runCli(QStringList{"--save", "--ini", ini} + args + QStringList{folder});
+        const QString ini = root + QStringLiteral("/test.ini");
+        QString lines = QStringLiteral("[VELDRIN]\r\n");
+        QStringList options;
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            if (args[i] == u"--set")
+                lines += args[++i] + QStringLiteral("\r\n");
+            else
+                options << args[i];
+        }
+        QVERIFY(writeFile(ini, toSjis(lines)));
+        const CliResult r = runCli(QStringList{"--save", "--ini", ini} + options + QStringList{folder});
         QVERIFY2(r.exitCode == 0 && !r.crashed, r.describe().constData());
         QCOMPARE(iniValue(ini, key), saved);
     }
