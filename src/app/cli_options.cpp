@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "cli_options.h"
 
 #include "cli_help.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktop_terminal.h"
 
 #include <QMessageLogContext>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "desktop_terminal.h"
 #include "startup/startup.h"
 #include "ui/desktop_start.h"

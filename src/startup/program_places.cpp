@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/program_places.h"
 
 #include "startup/startup.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/settings.h"
 
 #include <algorithm>

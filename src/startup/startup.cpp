@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/startup.h"
 
 #include "startup/native_name.h"

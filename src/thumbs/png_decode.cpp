@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "png_decode.h"
 
 #include <png.h>

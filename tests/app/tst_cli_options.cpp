@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "cli_options.h"
 
 #include "startup/settings_access.h"

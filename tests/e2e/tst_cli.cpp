@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Whole runs of veldrin-cli as a user or a script starts them: exit status, messages, the settings
 // file it writes back, progress output, Ctrl-C, and the picture files it writes.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // What both programs answer to a command line before any run or window: values that do not fit
 // their key, a run without a folder, and the desktop program's terminal answers.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary DESTDIR and runs the installed veldrin-cli from there, the way
 # a packaged program runs: from a program folder it cannot write, with its JPEG module in lib/veldrin.
 # usage: install_tree.sh BUILD_DIR SAMPLES_DIR

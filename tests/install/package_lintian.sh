@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the build tree and has lintian judge it; an error fails.
 # usage: package_lintian.sh BUILD_DIR
 set -euo pipefail

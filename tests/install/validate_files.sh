@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs Debian's validators over the installed desktop entry, metainfo and manual pages, and checks
 # that the manual page and the bash completion know every option and settings key the program has.
 # usage: validate_files.sh BUILD_DIR
