@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package from the build tree and has lintian judge it; an error fails.
+# Builds the Debian package from the build tree and has lintian judge it, pedantic and info tags
+# included: an error fails, and so does any tag about hardening or unneeded sections.
 # usage: package_lintian.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -17,5 +18,12 @@ for lib in libqt6core6 libqt6widgets6 libturbojpeg0 libglib2.0-0 libc6; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 dpkg-deb -c "$deb" | grep ' \./usr/lib/veldrin/SaveJPG\.DLL$' >/dev/null || fail "the module is not in the package"
-lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian"
-echo "$(basename "$deb"): lintian finds no errors"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic" ] ||
+    fail "the package does not recommend a Japanese font: $recommends"
+out=$(lintian -I --pedantic --fail-on error --tag-display-limit 0 "$deb" 2>&1) ||
+    { printf '%s\n' "$out" >&2; fail "lintian"; }
+if grep -E '^[EWIPX]: veldrin: (hardening-|binary-has-unneeded-section)' <<<"$out" >&2; then
+    fail "lintian: the binaries lack hardening or keep unneeded sections"
+fi
+echo "$(basename "$deb"): lintian finds no errors, no hardening or section tags"
