@@ -4,20 +4,20 @@
 # usage: install-deps.sh [build | package | test | screenshots]   (default: test)
 #   build        compiling the programs (make build, make run, make install)
 #   package      that, and the tools that make the Debian package
-#   test         everything the whole suite uses: the fuzz compiler, Chromium, the validators, lintian
-#   screenshots  that, and a virtual X server
+#   test         everything the whole suite uses: the fuzz compiler, Chromium, a virtual X server,
+#                the validators, lintian
+#   screenshots  the same
 set -euo pipefail
 purpose=${1:-test}
 
 build=(build-essential cmake pkg-config qt6-base-dev libturbojpeg0-dev libpng-dev libglib2.0-dev)
 package=(dpkg-dev file)
-test=(ninja-build clang libclang-rt-14-dev chromium fonts-noto-cjk
+test=(ninja-build clang libclang-rt-14-dev chromium fonts-noto-cjk xvfb xdotool
     desktop-file-utils appstream man-db bash-completion lintian)
 case $purpose in
     build) packages=("${build[@]}") ;;
     package) packages=("${build[@]}" "${package[@]}") ;;
-    test) packages=("${build[@]}" "${package[@]}" "${test[@]}") ;;
-    screenshots) packages=("${build[@]}" "${package[@]}" "${test[@]}" xvfb xdotool) ;;
+    test | screenshots) packages=("${build[@]}" "${package[@]}" "${test[@]}") ;;
     *) echo "usage: $0 [build | package | test | screenshots]" >&2; exit 2 ;;
 esac
 
