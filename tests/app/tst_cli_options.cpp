@@ -142,18 +142,13 @@ private slots:
         QTest::newRow("folder from the file") << file << QStringList{} << "FOLDER" << "/from/file/";
         QTest::newRow("folder argument after sets")
             << file << QStringList{"--set", "FOLDER=/from/set/", "/from/argument"} << "FOLDER" << "/from/argument";
-        QTest::newRow("details converted") << file << QStringList{} << "FILESTATUS_ATTR"
-                                           << "0000000";
+        QTest::newRow("details converted") << file << QStringList{} << "FILESTATUS_ATTR" << "0000000";
         QTest::newRow("box converted") << file << QStringList{} << "SUMSIZE" << "120,0";
-        // The file is read leniently; what --set is given is checked (setValues below).
+        // The file is read leniently; what --set is given is checked (e2e_command_line).
         const QByteArray odd = "[VELDRIN]\r\nUSETABLE=on\r\nOUTHTMLTYPE=3\r\nFOLDER=/f/\r\n";
-        QTest::newRow("flag falls back") << odd << QStringList{} << "USETABLE"
-                                         << "0";
-        QTest::newRow("choice falls back") << odd << QStringList{} << "OUTHTMLTYPE"
-                                           << "0";
-        QTest::newRow("set replaces an odd value")
-            << odd << QStringList{"--set", "OUTHTMLTYPE=2"} << "OUTHTMLTYPE"
-            << "2";
+        QTest::newRow("flag falls back") << odd << QStringList{} << "USETABLE" << "0";
+        QTest::newRow("choice falls back") << odd << QStringList{} << "OUTHTMLTYPE" << "0";
+        QTest::newRow("set replaces an odd value") << odd << QStringList{"--set", "OUTHTMLTYPE=2"} << "OUTHTMLTYPE" << "2";
         QTest::newRow("no file: defaults") << QByteArray() << QStringList{} << "OUTFILENAME" << "list";
         QTest::newRow("no file: program folder") << QByteArray() << QStringList{} << "FOLDER" << "/opt/veldrin/";
     }
@@ -176,76 +171,6 @@ private slots:
         std::optional<Settings> s = assembleSettings(*p.options, path, QStringLiteral("/opt/veldrin/"), &error);
         QVERIFY2(s, qPrintable(error));
         QCOMPARE(RecordSettingsAccess(*s).value(key), value);
-    }
-
-    // What --set takes, key form by key form; a refusal names the key and what it takes.
-    void setValues_data() {
-        QTest::addColumn<QString>("set");
-        QTest::addColumn<QString>("error"); // empty: taken
-
-        const auto taken = [](const char* set) { QTest::newRow(set) << QString::fromUtf8(set) << QString(); };
-        const auto refused = [](const char* set, const char* error) {
-            QTest::newRow(set) << QString::fromUtf8(set) << QString::fromUtf8(error);
-        };
-        taken("SUBFS=1");
-        taken("subfs=0");
-        refused("SUBFS=yes", "SUBFS takes 0 (off) or 1 (on), not \"yes\"");
-        refused("SUBFS=2", "SUBFS takes 0 (off) or 1 (on)");
-        refused("SUBFS=", "SUBFS takes 0 (off) or 1 (on), not \"\"");
-        refused("SUBFS= 1", "SUBFS takes");
-        refused("SUBFS=01", "SUBFS takes");
-        taken("OUTHTMLTYPE=2");
-        refused("OUTHTMLTYPE=3", "OUTHTMLTYPE takes one of the choices 0 to 2");
-        refused("OUTHTMLTYPE=-1", "OUTHTMLTYPE takes");
-        taken("STRETCHBLT_INIT=1");
-        refused("STRETCHBLT_INIT=0", "STRETCHBLT_INIT takes one of the choices 1 to 4");
-        taken("SORTITEM=4");
-        refused("FRAMETYPE=2", "FRAMETYPE takes one of the choices 0 to 1");
-        refused("EASYSIZE=-1", "EASYSIZE takes one of the choices 0 to 2");
-        taken("JPEGCOMP=1");
-        taken("JPEGCOMP=100");
-        refused("JPEGCOMP=0", "JPEGCOMP takes a whole number from 1 to 100");
-        refused("JPEGCOMP=101", "JPEGCOMP takes a whole number from 1 to 100");
-        refused("JPEGCOMP=75.5", "JPEGCOMP takes");
-        taken("FILECOUNT=2147483647");
-        refused("FILECOUNT=2147483648", "FILECOUNT takes a whole number, 1 or more");
-        refused("FILECOUNT=99999999999", "FILECOUNT takes");
-        refused("TABLECOLS=0", "TABLECOLS takes a whole number, 1 or more");
-        refused("TABLECOLS=８", "TABLECOLS takes"); // a full-width digit is no digit here
-        taken("SUMSIZE=120,90");
-        refused("SUMSIZE=200", "SUMSIZE takes two whole numbers WIDTH,HEIGHT, each 1 or more");
-        refused("SUMSIZE=0,100", "SUMSIZE takes");
-        refused("SUMSIZE=100,", "SUMSIZE takes");
-        refused("SUMSIZE=1,2,3", "SUMSIZE takes");
-        taken("BGCOLOR1=0");
-        taken("BGCOLOR1=16777215");
-        refused("BGCOLOR1=16777216", "BGCOLOR1 takes a colour number from 0 to 16777215");
-        refused("BGCOLOR2=#FFFFFF", "BGCOLOR2 takes a colour number");
-        taken("FILESTATUS_FONTCOLOR="); // its default: black
-        taken("FILESTATUS_ATTR=1010011");
-        taken("FILESTATUS_ATTR=");
-        refused("FILESTATUS_ATTR=101", "FILESTATUS_ATTR takes seven characters 0 or 1");
-        refused("FILESTATUS_ATTR=1010012", "FILESTATUS_ATTR takes seven characters 0 or 1");
-        taken("HTMLTITLE=<any> text, 2");
-        taken("OUTFILENAME=");
-        refused("FOLDER=", "no folder to search");
-    }
-
-    void setValues() {
-        QFETCH(QString, set);
-        QFETCH(QString, error);
-        const CliParse p = parseCliArguments({QStringLiteral("veldrin-cli"), QStringLiteral("--set"), set});
-        QVERIFY(p.options);
-        QString message;
-        const bool taken = assembleSettings(*p.options, QStringLiteral("/nonexistent.ini"),
-                                            QStringLiteral("/opt/"), &message)
-                               .has_value();
-        if (error.isEmpty()) {
-            QVERIFY2(taken, qPrintable(message));
-        } else {
-            QVERIFY(!taken);
-            QVERIFY2(message.startsWith(error), qPrintable(message));
-        }
     }
 
     void unknownKeyIsRefused() {

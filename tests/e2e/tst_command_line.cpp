@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 // What both programs answer to a command line before any run or window: values that do not fit
-// their key, a run without a folder, and the desktop program's terminal answers.
+// their key, no folder to search, and the desktop program on a terminal.
 
 #include "cli_runner.h"
 
@@ -16,110 +16,83 @@ class CommandLineTest : public QObject {
 
 private slots:
     void answers_data() {
-        QTest::addColumn<QString>("program");  // "cli" or "desktop"
-        QTest::addColumn<QString>("ini");      // the settings file's lines; {pics} is a samples folder
-        QTest::addColumn<QStringList>("args"); // {pics} as above
-        QTest::addColumn<QString>("display");  // "keep", "none" or a display that cannot be opened
+        QTest::addColumn<QStringList>("args"); // "veldrin" first for the desktop program; {pics}: samples
+        QTest::addColumn<QString>("ini");      // a line of veldrin-cli's settings file
+        QTest::addColumn<QString>("display");  // "": as the test has it; "-": none; else DISPLAY
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("out"); // what standard output starts with
-        QTest::addColumn<QString>("err"); // what standard error holds; "" for nothing at all
+        QTest::addColumn<QString>("said"); // the start of standard output if any, else in standard error
 
-        const QStringList pics{QStringLiteral("{pics}")};
-        const auto bad = [&](const char* name, const char* set, const char* err) {
-            QTest::newRow(name) << "cli"
-                                << "" << QStringList{"--set", set} + pics << "keep" << 2 << ""
-                                << QString::fromUtf8(err);
+        const auto set = [](const char* value, const char* said) {
+            QTest::newRow(value) << QStringList{"--set", value, "{pics}"} << ""
+                                 << "" << 2 << QString::fromUtf8(said);
         };
-        bad("flag", "SUBFS=yes", "veldrin-cli: SUBFS takes 0 (off) or 1 (on), not \"yes\"\n");
-        bad("flag 2", "USETABLE=2", "veldrin-cli: USETABLE takes 0 (off) or 1 (on), not \"2\"\n");
-        bad("choice", "OUTHTMLTYPE=7",
-            "veldrin-cli: OUTHTMLTYPE takes one of the choices 0 to 2, not \"7\"\n");
-        bad("number", "JPEGCOMP=500",
-            "veldrin-cli: JPEGCOMP takes a whole number from 1 to 100, not \"500\"\n");
-        bad("two numbers", "SUMSIZE=200", "veldrin-cli: SUMSIZE takes two whole numbers WIDTH,HEIGHT");
-        bad("colour", "BGCOLOR1=white", "veldrin-cli: BGCOLOR1 takes a colour number from 0 to 16777215");
-        bad("seven flags", "FILESTATUS_ATTR=12",
-            "veldrin-cli: FILESTATUS_ATTR takes seven characters 0 or 1");
-
-        const char* noFolder =
-            "veldrin-cli: no folder to search: give FOLDER, or set FOLDER in the settings file\n";
-        QTest::newRow("no folder") << "cli"
-                                   << "" << QStringList{} << "keep" << 2 << "" << noFolder;
-        QTest::newRow("folder set empty")
-            << "cli"
-            << "FOLDER={pics}" << QStringList{"--set", "FOLDER="} << "keep" << 2 << "" << noFolder;
-        QTest::newRow("folder from the file") << "cli"
-                                              << "FOLDER={pics}" << QStringList{} << "keep" << 0 << ""
-                                              << "10/10 files listed in ";
-
+        set("SUBFS=yes", "veldrin-cli: SUBFS takes 0 (off) or 1 (on), not \"yes\"\n");
+        set("SUBFS=01", "SUBFS takes 0 (off) or 1 (on)");
+        set("OUTHTMLTYPE=7", "OUTHTMLTYPE takes one of the choices 0 to 2");
+        set("STRETCHBLT_INIT=0", "STRETCHBLT_INIT takes one of the choices 1 to 4");
+        set("JPEGCOMP=500", "JPEGCOMP takes a whole number from 1 to 100");
+        set("FILECOUNT=2147483648", "FILECOUNT takes a whole number, 1 or more");
+        set("SUMSIZE=200", "SUMSIZE takes two whole numbers WIDTH,HEIGHT, each 1 or more");
+        set("SUMSIZE=0,100", "SUMSIZE takes two whole numbers");
+        set("BGCOLOR1=16777216", "BGCOLOR1 takes a colour number from 0 to 16777215");
+        set("FILESTATUS_ATTR=1010012", "FILESTATUS_ATTR takes seven characters 0 or 1");
+        const QString none =
+            QStringLiteral("no folder to search: give FOLDER, or set FOLDER in the settings file");
+        QTest::newRow("no folder") << QStringList{} << ""
+                                   << "" << 2 << none;
+        QTest::newRow("folder emptied") << QStringList{"--set", "FOLDER="} << "FOLDER={pics}"
+                                        << "" << 2 << none;
+        QTest::newRow("folder from the file, defaults set")
+            << QStringList{"--set", "FILESTATUS_ATTR=", "--set", "JPEGCOMP=100"} << "FOLDER={pics}"
+            << "" << 0 << "10/10 files listed";
         const QString help = QStringLiteral("Usage: veldrin [--help | --version]\n");
-        QTest::newRow("desktop help") << "desktop"
-                                      << "" << QStringList{"--help"} << "keep" << 0 << help << "";
-        QTest::newRow("desktop help, no display") << "desktop"
-                                                  << "" << QStringList{"--help"} << "none" << 0 << help << "";
-        QTest::newRow("desktop version")
-            << "desktop"
-            << "" << QStringList{"--version"} << "none" << 0 << "veldrin " VELDRIN_VERSION "\n"
-            << "";
-        QTest::newRow("desktop without a display") << "desktop"
-                                                   << "" << QStringList{} << "none" << 1 << ""
-                                                   << "veldrin: no display to show the window on";
-        QTest::newRow("desktop, display gone") << "desktop"
-                                               << "" << QStringList{} << ":4711" << 1 << ""
-                                               << "veldrin: cannot open the display";
+        QTest::newRow("desktop help, no display") << QStringList{"veldrin", "--help"} << ""
+                                                  << "-" << 0 << help;
+        QTest::newRow("desktop version") << QStringList{"veldrin", "--version"} << ""
+                                         << "-" << 0 << "veldrin " VELDRIN_VERSION "\n";
+        QTest::newRow("desktop, no display") << QStringList{"veldrin"} << ""
+                                             << "-" << 1 << "veldrin: no display to show the window on";
+        QTest::newRow("desktop, display gone") << QStringList{"veldrin"} << ""
+                                               << ":4711" << 1 << "veldrin: cannot open the display";
     }
 
     void answers() {
-        QFETCH(QString, program);
-        QFETCH(QString, ini);
         QFETCH(QStringList, args);
+        QFETCH(QString, ini);
         QFETCH(QString, display);
         QFETCH(int, status);
-        QFETCH(QString, out);
-        QFETCH(QString, err);
-
+        QFETCH(QString, said);
         QTemporaryDir dir;
-        const QString pics = copySamples(dir.path());
-        QVERIFY(!pics.isEmpty());
-        const QString iniPath = dir.path() + QStringLiteral("/test.ini");
-        QVERIFY(writeFile(iniPath,
-                          "[VELDRIN]\r\n" + ini.replace(QStringLiteral("{pics}"), pics).toUtf8() + "\r\n"));
+        const QString pics = copySamples(dir.path()), iniPath = dir.path() + QStringLiteral("/test.ini");
+        QVERIFY(!pics.isEmpty() &&
+                writeFile(iniPath, "[VELDRIN]\r\n" + ini.replace("{pics}", pics).toUtf8() + "\r\n"));
         args.replaceInStrings(QStringLiteral("{pics}"), pics);
+        const bool desktop = args.value(0) == u"veldrin";
 
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (program == u"cli") {
-            p.setProgram(cliPath());
-            args = QStringList{QStringLiteral("--ini"), iniPath} + args;
-        } else {
-            p.setProgram(QStringLiteral(VELDRIN_DESKTOP));
-        }
-        if (display != u"keep") {
+        if (!display.isEmpty()) {
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
                 env.remove(QString::fromLatin1(name));
-            if (display != u"none")
+            if (display != u"-")
                 env.insert(QStringLiteral("DISPLAY"), display);
         }
+        QProcess p;
         p.setProcessEnvironment(env);
-        p.setArguments(args);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start();
+        p.start(desktop ? QStringLiteral(VELDRIN_DESKTOP) : cliPath(),
+                desktop ? args.mid(1) : QStringList{QStringLiteral("--ini"), iniPath} + args);
         QVERIFY(p.waitForFinished(60000));
-        const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
-        const QString stdErr = QString::fromUtf8(p.readAllStandardError());
-        const QByteArray said = "exit " + QByteArray::number(p.exitCode()) + "\nstdout:\n" + stdOut.toUtf8() +
-                                "\nstderr:\n" + stdErr.toUtf8();
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == status, said.constData());
-        QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), said.constData());
-        QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.contains(err), said.constData());
-        if (status == 2)
-            QVERIFY2(stdErr.endsWith(QStringLiteral("Try 'veldrin-cli --help'.\n")), said.constData());
-        // Whatever the desktop program cannot do, it says in one line.
-        if (program == u"desktop" && status != 0)
-            QVERIFY2(stdErr.count(u'\n') == 1, said.constData());
-        if (status != 0)
-            QVERIFY2(!QFile::exists(pics + QStringLiteral("list.html")),
-                     "a refused command line wrote a list");
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()),
+                      err = QString::fromUtf8(p.readAllStandardError());
+        const QByteArray all =
+            QByteArray::number(p.exitCode()) + "\nout:\n" + out.toUtf8() + "\nerr:\n" + err.toUtf8();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == status, all.constData());
+        QVERIFY2(out.isEmpty() ? err.contains(said) : out.startsWith(said) && err.isEmpty(), all.constData());
+        // A refusal writes nothing: one line from the desktop program, two from veldrin-cli (the
+        // second says where to look).
+        if (status != 0) {
+            QVERIFY2(out.isEmpty() && err.count(u'\n') == (desktop ? 1 : 2), all.constData());
+            QVERIFY(!QFile::exists(pics + QStringLiteral("list.html")));
+        }
     }
 };
 

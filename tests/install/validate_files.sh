@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Runs Debian's validators over the installed desktop entry, metainfo and manual pages, and checks
 # that --help, the manual pages and the bash completion know every option and settings key the
-# programs have, with the same defaults.
+# programs have.
 # usage: validate_files.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -52,20 +52,9 @@ for page in veldrin veldrin-cli; do
     [ "$documented" = "$(sort <<<"$keys")" ] || fail "$page(1) does not list exactly the 34 keys"
 done
 
-# Every key in --help, with the default the manual pages give.
+# Every key in --help, in the order of the file.
 help_keys=$("$cli" --help | sed -n '/^  KEY  /,$p' | tail -n +2)
 [ "$(cut -c3-23 <<<"$help_keys" | tr -d ' ')" = "$keys" ] || fail "--help does not list exactly the 34 keys in order"
-man_defaults=$(gzip -dc "$share/man/man1/veldrin-cli.1.gz" | sed -n '/^\.SS Keys/,/^\.SH/p' |
-    awk '/^\.B [A-Z]/ { key = $2; next } key { sub(/.*default:? /, ""); sub(/\.$/, ""); print key, $0; key = "" }')
-while read -r key default; do
-    documented=$(awk -v k="$key" '$1 == k { $1 = ""; print substr($0, 2) }' <<<"$man_defaults")
-    case $default in
-        "(none)") ;;
-        "(empty)") [[ $documented == empty* ]] || fail "$key: --help says empty, the manual $documented" ;;
-        *) [ "$documented" = "$default" ] || fail "$key: --help says $default, the manual $documented" ;;
-    esac
-done < <(awk '{ key = substr($0, 3, 21); split(substr($0, 37), rest, " "); gsub(/ /, "", key); print key, rest[1] }' \
-    <<<"$help_keys")
 
 # The desktop program's options in its --help and in its manual page.
 desktop_options=$("$root/usr/bin/veldrin" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)

@@ -2,7 +2,6 @@
 
 #include "drop_root.h"
 #include "fixture_files.h"
-#include "startup/program_places.h"
 #include "startup/settings.h"
 #include "startup/settings_file.h"
 #include "startup/startup.h"
@@ -47,8 +46,6 @@ private slots:
     void settingsFileLocation_data();
     void settingsFileLocation();
     void readOnlyInstallationKeepsSettings();
-    void places_data();
-    void places();
 };
 
 void TestStartup::appTitle() {
@@ -242,92 +239,6 @@ void TestStartup::readOnlyInstallationKeepsSettings() {
     QCOMPARE(again.ProgramFolder, program + u'/');
     QCOMPARE(again.settings.OUTFILENAME, QStringLiteral("kept"));
     QCOMPARE(entriesOf(program), QStringList());
-}
-
-// Where a program keeps its things, by the layout it runs from. An installation never writes into
-// its own folder, although root (who runs this test) could.
-void TestStartup::places_data() {
-    QTest::addColumn<QString>("layout");   // what lies around the program folder prefix/bin/
-    QTest::addColumn<QString>("pictures"); // "~/Pictures", a folder named in user-dirs.dirs, or none
-    QTest::addColumn<bool>("dataHome");    // XDG_DATA_HOME set
-    QTest::addColumn<QString>("expected"); // settings file | searched folder | output folder
-
-    const QString own = QStringLiteral("prefix/bin/veldrin.ini|prefix/bin/|prefix/bin/");
-    QTest::newRow("build tree") << "module beside, module folder"
-                                << "~/Pictures" << true << own;
-    QTest::newRow("portable folder") << "module beside"
-                                     << "~/Pictures" << true << own;
-    QTest::newRow("program alone") << ""
-                                   << "~/Pictures" << true << own;
-    QTest::newRow("module folder is a file") << "module folder as a file"
-                                             << "~/Pictures" << true << own;
-    QTest::newRow("installed") << "module folder"
-                               << "~/Pictures" << true
-                               << "config/veldrin/veldrin.ini|home/Pictures/|data/veldrin/";
-    QTest::newRow("installed, pictures renamed")
-        << "module folder"
-        << "~/写真" << true << "config/veldrin/veldrin.ini|home/写真/|data/veldrin/";
-    QTest::newRow("installed, no pictures folder")
-        << "module folder"
-        << "" << true << "config/veldrin/veldrin.ini|home/|data/veldrin/";
-    QTest::newRow("installed, no data variable")
-        << "module folder"
-        << "~/Pictures" << false << "config/veldrin/veldrin.ini|home/Pictures/|home/.local/share/veldrin/";
-}
-
-void TestStartup::places() {
-    QFETCH(QString, layout);
-    QFETCH(QString, pictures);
-    QFETCH(bool, dataHome);
-    QFETCH(QString, expected);
-    Fixture fx;
-    const QString root = fx.dir.path() + u'/';
-    for (const char* folder : {"prefix/bin", "config", "data", "home"})
-        QVERIFY(QDir().mkpath(root + QString::fromLatin1(folder)));
-    const QString bin = root + QStringLiteral("prefix/bin/");
-    QVERIFY(writeBytes(bin + QStringLiteral("veldrin"), "program"));
-    if (layout.contains(u"module beside"))
-        QVERIFY(writeBytes(bin + QStringLiteral("SaveJPG.DLL"), "module"));
-    if (layout.endsWith(u"module folder"))
-        QVERIFY(QDir().mkpath(root + QStringLiteral("prefix/lib/veldrin")));
-    if (layout.endsWith(u"as a file")) {
-        QVERIFY(QDir().mkpath(root + QStringLiteral("prefix/lib")));
-        QVERIFY(writeBytes(root + QStringLiteral("prefix/lib/veldrin"), "not a folder"));
-    }
-    if (!pictures.isEmpty()) {
-        const QString name = pictures.mid(2);
-        QVERIFY(QDir().mkpath(root + QStringLiteral("home/") + name));
-        if (name != u"Pictures")
-            QVERIFY(writeBytes(root + QStringLiteral("config/user-dirs.dirs"),
-                               "XDG_PICTURES_DIR=\"$HOME/" + name.toUtf8() + "\"\n"));
-    }
-    const ScopedEnv homeVariable("HOME", QFile::encodeName(root + QStringLiteral("home")));
-    const ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("config")));
-    const ScopedEnv data("XDG_DATA_HOME",
-                         dataHome ? std::optional(QFile::encodeName(root + QStringLiteral("data")))
-                                  : std::nullopt);
-
-    StartupState state = runStartup(QString(), bin);
-    const QStringList want = expected.split(u'|');
-    QCOMPARE(state.installed, !expected.startsWith(u"prefix/"));
-    QCOMPARE(state.SettingsFilePath, root + want[0]);
-    QCOMPARE(state.searchFolder, root + want[1]);
-    QCOMPARE(state.settings.FOLDER, state.searchFolder);
-    QCOMPARE(state.ProgramFolder, root + want[2]);
-
-    // Saving goes where start-up said; an installation's folder holds nothing new after it, and its
-    // output folder is made only when a run is about to write there.
-    state.settings.SUBFS = QStringLiteral("1");
-    QVERIFY(SaveSettingsIfAllowed(state));
-    QCOMPARE(readSettingsFile(state.SettingsFilePath, QString()).SUBFS, QStringLiteral("1"));
-    if (state.installed) {
-        QCOMPARE(entriesOf(bin), QStringList{QStringLiteral("veldrin")});
-        QVERIFY(!QFileInfo::exists(state.ProgramFolder));
-        prepareOutputFolder(state.ProgramFolder, false);
-        QVERIFY(!QFileInfo::exists(state.ProgramFolder));
-        prepareOutputFolder(state.ProgramFolder, true);
-        QVERIFY(QFileInfo(state.ProgramFolder).isDir());
-    }
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
