@@ -52,6 +52,24 @@ const std::array<SettingsKey, 34> kKeys{{
     {u"FILESTATUS_ATTR", &S::FILESTATUS_ATTR, F::SevenFlags, u"", 0, 1},
 }};
 
+// A canonical decimal number: "0", or digits without a leading zero.
+std::optional<qint64> canonicalNumber(QStringView text) {
+    if (text.isEmpty() || text.size() > 10 || (text.size() > 1 && text.front() == u'0'))
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+bool inRange(const SettingsKey& key, QStringView item) {
+    const std::optional<qint64> value = canonicalNumber(item);
+    return value && *value >= key.low && *value <= key.high;
+}
+
 } // namespace
 
 std::span<const SettingsKey> settingsKeys() {
@@ -72,28 +90,6 @@ const SettingsKey* findSettingsKey(QStringView name) {
     }
     return nullptr;
 }
-
-namespace {
-
-// A canonical decimal number: "0", or digits without a leading zero.
-std::optional<qint64> canonicalNumber(QStringView text) {
-    if (text.isEmpty() || text.size() > 10 || (text.size() > 1 && text.front() == u'0'))
-        return std::nullopt;
-    qint64 value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
-bool inRange(const SettingsKey& key, QStringView item) {
-    const std::optional<qint64> value = canonicalNumber(item);
-    return value && *value >= key.low && *value <= key.high;
-}
-
-} // namespace
 
 bool fitsKey(const SettingsKey& key, QStringView text) {
     if (key.form == KeyForm::Text || text == QStringView(key.defaultValue))

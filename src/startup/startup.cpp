@@ -52,7 +52,6 @@ StartupState runStartup(const QString& commandLine, const QString& programFolder
             QStringLiteral("path=") + folder + QStringLiteral("\r\ncommand=") + commandLine;
     }
     const ProgramPlaces places = programPlaces(folder);
-    state.installed = places.installed;
     state.searchFolder = places.searchFolder;
     state.SettingsFilePath = places.settingsFile;
     state.settings = readSettingsFile(state.SettingsFilePath, places.searchFolder);

@@ -19,9 +19,8 @@ inline constexpr const char* kSettingsFileName = "veldrin.ini";
 // What start-up establishes before the main window opens.
 struct StartupState {
     bool StartedWithCommandLine = false;
-    QString ProgramFolder;  // where OUTFOLDER writes, ends in "/"; empty when started with a command line
-    QString searchFolder;   // searched when the folder box is empty, ends in "/"
-    bool installed = false; // runs from an installation: nothing is ever written into its folder
+    QString ProgramFolder; // where OUTFOLDER writes, ends in "/"; empty when started with a command line
+    QString searchFolder;  // searched when the folder box is empty, ends in "/"
     QString SettingsFilePath;
     Settings settings;
     QString commandLineMessage; // the text of the box shown for a command line, else empty
