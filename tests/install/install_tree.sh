@@ -41,8 +41,11 @@ export DISPLAY=:$(cat "$tmp/display")
 users=("$(id -u)")
 [ "${users[0]}" -eq 0 ] && users+=(65534)
 config=("$tmp/home0/.config" "$tmp/home1/conf") data=("$tmp/home0/.local/share" "$tmp/home1/data")
+# A sanitizer build's leak check would report what the desktop bus library keeps until the end.
+echo 'leak:libdbus-1.so' >"$tmp/leaks.supp"
 as() { # as N PROGRAM ARGS...: runs the program as user N in a clean environment of that user's
-    local vars=(PATH=/usr/bin:/bin LC_ALL=C.UTF-8 HOME="$tmp/home$1" DISPLAY="$DISPLAY") switch=()
+    local vars=(PATH=/usr/bin:/bin LC_ALL=C.UTF-8 HOME="$tmp/home$1" DISPLAY="$DISPLAY"
+        LSAN_OPTIONS=suppressions="$tmp/leaks.supp") switch=()
     [ "$1" -eq 0 ] || vars+=(XDG_CONFIG_HOME="${config[1]}" XDG_DATA_HOME="${data[1]}")
     [ "${users[$1]}" -eq "$(id -u)" ] || switch=(setpriv --reuid="${users[$1]}" --regid="${users[$1]}" --clear-groups)
     env -i "${vars[@]}" "${switch[@]}" "${@:2}"

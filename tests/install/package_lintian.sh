@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Debian package from the build tree and has lintian judge it, pedantic and info tags
-# included: an error fails, and so does any tag about hardening or unneeded sections.
-# usage: package_lintian.sh BUILD_DIR
+# included: an error fails, and so does any tag about unneeded sections or, for a tree built with
+# Debian's hardening flags (not a sanitizer tree), about hardening.
+# usage: package_lintian.sh BUILD_DIR HARDENED(ON|OFF)
 set -euo pipefail
-build=$1
+build=$1 hardened=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -23,7 +24,9 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
     fail "the package does not recommend a Japanese font: $recommends"
 out=$(lintian -I --pedantic --fail-on error --tag-display-limit 0 "$deb" 2>&1) ||
     { printf '%s\n' "$out" >&2; fail "lintian"; }
-if grep -E '^[EWIPX]: veldrin: (hardening-|binary-has-unneeded-section)' <<<"$out" >&2; then
+tags=binary-has-unneeded-section
+[ "$hardened" = ON ] && tags+="|hardening-"
+if grep -E "^[EWIPX]: veldrin: ($tags)" <<<"$out" >&2; then
     fail "lintian: the binaries lack hardening or keep unneeded sections"
 fi
-echo "$(basename "$deb"): lintian finds no errors, no hardening or section tags"
+echo "$(basename "$deb"): lintian finds no errors and no tags of $tags"
