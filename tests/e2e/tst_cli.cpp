@@ -460,15 +460,10 @@ private slots:
         const QString root = freshFolder(QStringLiteral("corrections"));
         const QString folder = copySamples(root);
         const QString ini = root + QStringLiteral("/test.ini");
-        QString lines = QStringLiteral("[VELDRIN]\r\n");
-        QStringList options;
-        for (qsizetype i = 0; i < args.size(); ++i) {
-            if (args[i] == u"--set")
-                lines += args[++i] + QStringLiteral("\r\n");
-            else
-                options << args[i];
-        }
-        QVERIFY(writeFile(ini, toSjis(lines)));
+        QStringList options = args;
+        options.removeIf([](const QString& a) { return a == u"--set" || a.contains(u'='); });
+        QVERIFY(
+            writeFile(ini, toSjis("[VELDRIN]\r\n" + args.filter(QStringLiteral("=")).join("\r\n") + "\r\n")));
         const CliResult r = runCli(QStringList{"--save", "--ini", ini} + options + QStringList{folder});
         QVERIFY2(r.exitCode == 0 && !r.crashed, r.describe().constData());
         QCOMPARE(iniValue(ini, key), saved);

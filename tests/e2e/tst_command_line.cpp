@@ -87,8 +87,7 @@ private slots:
             QByteArray::number(p.exitCode()) + "\nout:\n" + out.toUtf8() + "\nerr:\n" + err.toUtf8();
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == status, all.constData());
         QVERIFY2(out.isEmpty() ? err.contains(said) : out.startsWith(said) && err.isEmpty(), all.constData());
-        // A refusal writes nothing: one line from the desktop program, two from veldrin-cli (the
-        // second says where to look).
+        // A refusal writes nothing and says so in one line (veldrin-cli adds where to look).
         if (status != 0) {
             QVERIFY2(out.isEmpty() && err.count(u'\n') == (desktop ? 1 : 2), all.constData());
             QVERIFY(!QFile::exists(pics + QStringLiteral("list.html")));
