@@ -1,7 +1,9 @@
 # make run   installs what is missing, builds, and writes a catalogue of the bundled sample pictures
 # make test  installs what is missing, builds, and runs every test through CTest
 # make screenshots  photographs the desktop program's windows into docs/screenshots/
-# make install [PREFIX=/usr/local] [DESTDIR=...]  installs the programs, module, manual pages and desktop files
+# make install [PREFIX=/usr/local] [DESTDIR=...]  builds and installs the programs, module, manual pages and
+#               desktop files; it installs build tools only when they are missing, so PREFIX=$HOME/.local
+#               works without root
 # make package  builds the Debian package build/package/veldrin_<version>_<arch>.deb
 # SANITIZE=1 builds and tests with AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/).
 
@@ -15,16 +17,24 @@ BUILD := build
 endif
 FUZZ_BUILD := build-fuzz
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+# A configured tree keeps its generator: ninja installed later must not make CMake refuse the tree.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(GENERATOR)")
 
-.PHONY: all deps configure build fuzz-build test run bench screenshots install package clean
+.PHONY: all deps build-deps package-deps configure build fuzz-build test run bench screenshots install package clean
 
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
 
-configure: deps
-	@cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+build-deps:
+	@scripts/install-deps.sh build
+
+package-deps:
+	@scripts/install-deps.sh package
+
+configure: build-deps
+	@cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DVELDRIN_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) \
 	    -DVELDRIN_FUZZ_BIN_DIR=$(CURDIR)/$(FUZZ_BUILD)/bin >/dev/null
 
@@ -33,11 +43,11 @@ build: configure
 
 # The fuzz targets need clang's libFuzzer; they always carry both sanitizers.
 fuzz-build: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(call generator,$(FUZZ_BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DVELDRIN_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-test: build fuzz-build
+test: deps build fuzz-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
@@ -50,7 +60,7 @@ screenshots: build
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build
+package: package-deps build
 	@cmake --build $(BUILD) --target package
 
 clean:

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Times the folder search plus the sort over a tree of 100,000 files in 1,000 folders next to
 // `find` over the same tree. Not a test: run it by hand.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Catalogue speed of veldrin-cli over a large tree, next to the floor of merely finding every file
 # and reading its first 32 bytes.
 #

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Times GetImageInfo over a tree of small picture files next to a bare loop that opens each file and
 // reads its first 32 bytes, the least any header reader can do. Not a test: run it by hand.
 //

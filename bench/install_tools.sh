@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the benchmark scripts: installs the Debian packages named in the array `need`, if any.
 # The benchmarks' tools are theirs alone; `make test` never needs them.
 if [ ${#need[@]} -gt 0 ]; then

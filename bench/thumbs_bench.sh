@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Thumbnail speed and memory, side by side with the common command-line tools.
 #
 # Generates 200 photographs of 4000x3000 pixels in 10 folders (in a temporary folder, removed at the

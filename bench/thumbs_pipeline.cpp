@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The thumbnail path of one picture, timed stage by stage in one process: header, decode (with
 // shrink-on-load), HALFTONE stretch, JPEG save through the module. Built and run by thumbs_bench.sh.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // How the desktop program feels: the time from main() to the main window's first paint, and the
 // longest pause between two points where the window processes events during a thumbnail run over
 // 4000x3000 photographs (goal: at most 100 ms, so that the stop button always answers).

@@ -7,6 +7,8 @@ set(CMAKE_INSTALL_FULL_DOCDIR "${prefix}/${VELDRIN_DOCDIR}")
 set(VELDRIN_FULL_MODULE_DIR "${prefix}/${VELDRIN_MODULE_DIR}")
 file(READ "${VELDRIN_MAN_SOURCE_DIR}/settings-keys.roff" VELDRIN_SETTINGS_KEYS)
 string(STRIP "${VELDRIN_SETTINGS_KEYS}" VELDRIN_SETTINGS_KEYS)
+file(READ "${VELDRIN_MAN_SOURCE_DIR}/program-places.roff" VELDRIN_PROGRAM_PLACES)
+string(STRIP "${VELDRIN_PROGRAM_PLACES}" VELDRIN_PROGRAM_PLACES)
 
 # One work folder per destination: installs into different places may run at the same time.
 string(MD5 destination "$ENV{DESTDIR}${prefix}")

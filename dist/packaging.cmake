@@ -6,6 +6,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
+# Stripping as Debian strips: the compiler's .comment and the .note section go too.
+set(CPACK_VELDRIN_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/strip_sections.cmake)
 set(CPACK_PACKAGE_CONTACT "${VELDRIN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VELDRIN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "HTML catalogue maker for folders of pictures")
@@ -21,6 +24,8 @@ interface, and the command-line program veldrin-cli for batch use.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Without a Japanese font the window shows empty boxes; any of Debian's Gothic fonts serves.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack's reason for its ldconfig calls, and why they are harmless here.

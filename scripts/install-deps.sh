@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need; does nothing when all are present.
+# SPDX-License-Identifier: MIT
+# Installs the Debian packages that a purpose needs; does nothing when all are present.
+# usage: install-deps.sh [build | package | test | screenshots]   (default: test)
+#   build        compiling the programs (make build, make run, make install)
+#   package      that, and the tools that make the Debian package
+#   test         everything the whole suite uses: the fuzz compiler, Chromium, a virtual X server,
+#                the validators, lintian
+#   screenshots  the same
 set -euo pipefail
+purpose=${1:-test}
 
-packages=(
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libgif-dev libglib2.0-dev
-    clang libclang-rt-14-dev
-    chromium
-    fonts-noto-cjk
-    desktop-file-utils appstream man-db bash-completion file time util-linux
-    dpkg-dev lintian
-)
-# The screenshots need a real X server.
-[ "${1:-}" = "screenshots" ] && packages+=(xvfb xdotool)
+build=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libgif-dev
+    zlib1g-dev libglib2.0-dev)
+package=(dpkg-dev file)
+test=(ninja-build clang libclang-rt-14-dev chromium fonts-noto-cjk xvfb xdotool
+    desktop-file-utils appstream man-db bash-completion lintian time util-linux)
+case $purpose in
+    build) packages=("${build[@]}") ;;
+    package) packages=("${build[@]}" "${package[@]}") ;;
+    test | screenshots) packages=("${build[@]}" "${package[@]}" "${test[@]}") ;;
+    *) echo "usage: $0 [build | package | test | screenshots]" >&2; exit 2 ;;
+esac
+
+# Building needs tools, not particular packages: where a compiler, CMake and the libraries are
+# already there (installed any way at all), nothing is installed and no root is needed.
+if [ "$purpose" = build ] && command -v cmake >/dev/null && command -v c++ >/dev/null &&
+    command -v pkg-config >/dev/null &&
+    pkg-config --exists Qt6Core Qt6Gui Qt6Widgets Qt6Test libjpeg libturbojpeg libpng gio-2.0 zlib &&
+    [ -f /usr/include/gif_lib.h ]; then
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

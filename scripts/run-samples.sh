@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes a catalogue of the bundled sample pictures with veldrin-cli and says where it is.
 # Usage: scripts/run-samples.sh BUILD_DIR
 # Everything is written below BUILD_DIR/run/ (a fresh copy of samples/ and a fresh settings

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Photographs the desktop program for the README: the real veldrin on a virtual X server (not the
 # offscreen platform), driven with xdotool, each window grabbed into docs/screenshots/.
 # Usage: scripts/screenshots.sh BUILD_DIR

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Grabs an X window of another program into a PNG file, or finds where a colour shows in it, so
 // that the screenshot script can photograph the real program and click what it needs to.
 //   grab_window grab WINDOW_ID FILE.png

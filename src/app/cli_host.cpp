@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "cli_host.h"
 
 #include "htmlgen/desktop.h"

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
+
 #include "cli_host.h"
 #include "cli_options.h"
 #include "htmlgen/generation_run.h"
 #include "startup/native_name.h"
+#include "startup/program_places.h"
 #include "startup/settings_conversion.h"
 #include "startup/settings_file.h"
 #include "startup/startup.h"
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
     const CliOptions& options = *parse.options;
 
     const QString programFolder = executableFolder();
-    QString iniPath = settingsFilePathFor(programFolder);
+    const ProgramPlaces places = programPlaces(programFolder);
+    QString iniPath = places.settingsFile;
     if (options.iniPath) {
         iniPath = QFileInfo(*options.iniPath).absoluteFilePath();
         // Any readable file serves, a device or a pipe (a process substitution) too, but not a folder.
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
     pinLocalTimeZone();
 
     QString error;
-    std::optional<Settings> settings = assembleSettings(options, iniPath, programFolder, &error);
+    // No folder given anywhere is a usage error: searching the program's folder helps nobody.
+    std::optional<Settings> settings = assembleSettings(options, iniPath, QString(), &error);
     if (!settings)
         return usageError(error);
 
@@ -105,13 +110,14 @@ int main(int argc, char** argv) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
 
-    const QString folder = NormalizeFolderPath(settings->FOLDER, programFolder);
+    const QString folder = NormalizeFolderPath(settings->FOLDER, places.searchFolder);
     struct stat folderInfo {};
     if (::stat(toNativeName(folder).constData(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
         std::fprintf(stderr, "veldrin-cli: the folder %s does not exist\n",
                      displayName(folder).toUtf8().constData());
 
-    RunEnv env{access, host, values, programFolder, programFolder};
+    prepareOutputFolder(places.outputFolder, isOn(access, u"OUTFOLDER"));
+    RunEnv env{access, host, values, places.outputFolder, places.searchFolder};
     const RunResult result = GenerateListPages(env);
     host.finishLine();
     host.report(result.notes);

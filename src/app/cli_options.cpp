@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
+
 #include "cli_options.h"
 
+#include "cli_help.h"
 #include "startup/settings_conversion.h"
 #include "startup/settings_file.h"
 
@@ -63,7 +66,8 @@ CliParse parseCliArguments(const QStringList& arguments) {
             parser.helpText() +
             QStringLiteral(
                 "\nExit status: 0 the list was written (also after a stop); 1 the run ended before "
-                "writing it; 2 a usage error; 3 the list was written but --save failed.\n");
+                "writing it; 2 a usage error; 3 the list was written but --save failed.\n") +
+            u'\n' + settingsKeysHelp();
         return result;
     }
     if (parser.isSet(version)) {
@@ -122,9 +126,9 @@ CliParse parseCliArguments(const QStringList& arguments) {
 }
 
 std::optional<Settings> assembleSettings(const CliOptions& options, const QString& iniPath,
-                                         const QString& programFolder, QString* error) {
+                                         const QString& defaultFolder, QString* error) {
     QString problem;
-    Settings settings = readSettingsFile(iniPath, programFolder, &problem);
+    Settings settings = readSettingsFile(iniPath, defaultFolder, &problem);
     if (!problem.isEmpty()) {
         if (error)
             *error = QStringLiteral("cannot use the settings file %1: %2").arg(iniPath, problem);
@@ -137,10 +141,21 @@ std::optional<Settings> assembleSettings(const CliOptions& options, const QStrin
                 *error = QStringLiteral("unknown settings key \"%1\"").arg(key);
             return std::nullopt;
         }
+        // The file may hold anything and is read leniently; what is typed here is checked.
+        if (!fitsKey(*k, value)) {
+            if (error)
+                *error = badSetValueMessage(*k, value);
+            return std::nullopt;
+        }
         settings.*k->field = value;
     }
     if (options.folder)
         settings.FOLDER = *options.folder;
+    if (settings.FOLDER.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no folder to search: give FOLDER, or set FOLDER in the settings file");
+        return std::nullopt;
+    }
     return asMainWindowKeepsIt(settings);
 }
 

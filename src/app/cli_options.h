@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "startup/run_host.h"
@@ -40,8 +42,10 @@ struct CliParse {
 CliParse parseCliArguments(const QStringList& arguments);
 
 // The settings of a run: the settings file, then every --set, then the folder argument, converted
-// as the main window converts what it loads. Nothing, with error set, for an unknown key.
+// as the main window converts what it loads. defaultFolder is FOLDER when the file has none.
+// Nothing, with error set, for an unknown key, a --set value that does not fit its key, or no
+// folder to search at all.
 std::optional<Settings> assembleSettings(const CliOptions& options, const QString& iniPath,
-                                         const QString& programFolder, QString* error);
+                                         const QString& defaultFolder, QString* error);
 
 } // namespace veldrin

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "collect/search.h"
 
 #include "startup/atomic_write.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // GIO's headers name struct members "signals"; include them before anything of Qt's.
 #include <gio/gio.h>
 

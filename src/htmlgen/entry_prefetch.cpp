@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "entry_prefetch.h"
 
 #include "thumbs/thumbnail.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "htmlgen/entry_texts.h"
 
 #include "htmlgen/html_escape.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "htmlgen/entry_writer.h"
 
 #include "entry_prefetch.h"

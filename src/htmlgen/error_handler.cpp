@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "htmlgen/error_handler.h"
 
 #include "startup/errors.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "facts_read_ahead.h"
 
 #include "startup/native_name.h"

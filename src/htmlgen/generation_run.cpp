@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "htmlgen/generation_run.h"
 
 #include "collect/search.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "htmlgen/html_escape.h"
 
 #include "startup/native_name.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "listed_files.h"
 
 #include "startup/native_name.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "htmlgen/output_file.h"
 
 #include "htmlgen/html_escape.h"

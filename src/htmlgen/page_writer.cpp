@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "htmlgen/page_writer.h"
 
 #include "htmlgen/entry_texts.h"

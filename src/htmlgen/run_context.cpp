@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "htmlgen/run_context.h"
 
 #include "collect/search.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "imageinfo/display_size.h"
 
 #include "imageinfo/exif_orientation.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "imageinfo/exif_orientation.h"
 
 #include "file_access.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "file_access.h"
 
 #include "startup/errors.h"

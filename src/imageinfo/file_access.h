@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // File access shared by the header readers, the EXIF lookup and the TGA decoder. Not installed:

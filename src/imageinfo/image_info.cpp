@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "imageinfo/image_info.h"
 #include "imageinfo/file_facts.h"
 

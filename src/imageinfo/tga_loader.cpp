@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "imageinfo/tga_loader.h"
 
 #include "file_access.h"

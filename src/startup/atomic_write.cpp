@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/atomic_write.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/errors.h"
 
 #include "startup/native_name.h"

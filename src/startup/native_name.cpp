@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/native_name.h"
 
 namespace veldrin {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/profile_file.h"
 
 namespace veldrin {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/settings_access.h"
 
 #include "startup/shared_routines.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/settings_conversion.h"
 
 #include "startup/errors.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/settings_file.h"
 
 #include "startup/atomic_write.h"

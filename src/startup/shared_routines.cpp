@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/shared_routines.h"
 
 #include "startup/errors.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/sjis.h"
 
 #include <QStringDecoder>

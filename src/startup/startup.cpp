@@ -1,12 +1,14 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/startup.h"
 
 #include "startup/native_name.h"
+#include "startup/program_places.h"
 #include "startup/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,10 +36,8 @@ QString settingsFilePathFor(const QString& programFolder) {
     const QByteArray native = toNativeName(programFolder);
     if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) == 0)
         return inProgramFolder;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    const QString folder = config + QStringLiteral("/veldrin");
+    const QString folder =
+        xdgBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/veldrin");
     // Failing here is harmless: reading finds no file, and saving then fails silently.
     QDir().mkpath(folder);
     return folder + u'/' + QLatin1String(kSettingsFileName);
@@ -51,10 +51,12 @@ StartupState runStartup(const QString& commandLine, const QString& programFolder
         state.commandLineMessage =
             QStringLiteral("path=") + folder + QStringLiteral("\r\ncommand=") + commandLine;
     }
-    state.SettingsFilePath = settingsFilePathFor(folder);
-    state.settings = readSettingsFile(state.SettingsFilePath, folder);
+    const ProgramPlaces places = programPlaces(folder);
+    state.searchFolder = places.searchFolder;
+    state.SettingsFilePath = places.settingsFile;
+    state.settings = readSettingsFile(state.SettingsFilePath, places.searchFolder);
     if (!state.StartedWithCommandLine)
-        state.ProgramFolder = folder;
+        state.ProgramFolder = places.outputFolder;
     return state;
 }
 

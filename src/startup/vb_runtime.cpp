@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/vb_runtime.h"
 
 #include "startup/errors.h"

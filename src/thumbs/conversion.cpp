@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "thumbs/thumbnail.h"
 
 #include "startup/errors.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The decoders behind openPicture, one file each, and what they share. Not installed: callers go

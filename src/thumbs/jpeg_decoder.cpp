@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "decoders.h"
 
 #include "imageinfo/exif_orientation.h"

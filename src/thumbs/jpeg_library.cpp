@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "thumbs/jpeg_library.h"
 
 #include "savejpg.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "thumbs/made_record.h"
 
 #include "startup/native_name.h"

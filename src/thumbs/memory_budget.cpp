@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "thumbs/memory_budget.h"
 
 #include "startup/errors.h"

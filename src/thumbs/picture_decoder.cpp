@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "thumbs/picture_decoder.h"
 
 #include "decoders.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "decoders.h"
 
 #include "startup/errors.h"

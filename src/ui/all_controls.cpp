@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/all_controls.h"
 
 #include "ui/color_swatch.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/color_swatch.h"
 
 #include <QMouseEvent>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/desktop_start.h"
 
 #include "ui/message_box.h"

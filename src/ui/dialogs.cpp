@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/dialogs.h"
 
 #include "startup/startup.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/folder_select_dialog.h"
 
 #include "imageinfo/exif_orientation.h"

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/main_window.h"
 
 #include "htmlgen/generation_run.h"
 #include "startup/errors.h"
+#include "startup/program_places.h"
 #include "startup/settings_file.h"
 #include "thumbs/thumbnail.h"
 #include "ui/all_controls.h"
@@ -204,11 +207,12 @@ void MainWindow::Command_Run_Click() {
     m_ui->Label_Info->setEnabled(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
+    prepareOutputFolder(m_state.ProgramFolder, isOn(*m_settings, u"OUTFOLDER"));
     RunEnv env{*m_settings,
                *m_host,
                m_values,
                m_state.ProgramFolder,
-               m_applicationFolder,
+               m_state.searchFolder,
                [this] { Command_Run_Click(); }};
     const RunResult result = GenerateListPages(env);
     // What single files met stays on the information line until the next run.
@@ -231,7 +235,7 @@ void MainWindow::Command_View_Click() {
                *m_host,
                m_values,
                m_state.ProgramFolder,
-               m_applicationFolder,
+               m_state.searchFolder,
                [this] { Command_Run_Click(); }};
     try {
         OpenResultInBrowser(env);

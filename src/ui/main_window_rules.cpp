@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The main window's enabling rules and the notices that go with them.
 
 #include "startup/errors.h"

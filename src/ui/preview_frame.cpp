@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/preview_frame.h"
 
 #include <QFontMetrics>

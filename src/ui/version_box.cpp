@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/version_box.h"
 
 #include "startup/startup.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "window_run_host.h"
 
 #include "htmlgen/desktop.h"

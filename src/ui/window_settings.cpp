@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "window_settings.h"
 
 #include "startup/settings_conversion.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "cli_options.h"
 
 #include "startup/settings_access.h"
@@ -141,11 +143,12 @@ private slots:
         QTest::newRow("folder argument after sets")
             << file << QStringList{"--set", "FOLDER=/from/set/", "/from/argument"} << "FOLDER" << "/from/argument";
         QTest::newRow("details converted") << file << QStringList{} << "FILESTATUS_ATTR" << "0000000";
-        QTest::newRow("set details converted") << file << QStringList{"--set", "FILESTATUS_ATTR=11"}
-                                               << "FILESTATUS_ATTR" << "0000000";
         QTest::newRow("box converted") << file << QStringList{} << "SUMSIZE" << "120,0";
-        QTest::newRow("flag falls back") << file << QStringList{"--set", "USETABLE=on"} << "USETABLE" << "0";
-        QTest::newRow("choice falls back") << file << QStringList{"--set", "OUTHTMLTYPE=3"} << "OUTHTMLTYPE" << "0";
+        // The file is read leniently; what --set is given is checked (e2e_command_line).
+        const QByteArray odd = "[VELDRIN]\r\nUSETABLE=on\r\nOUTHTMLTYPE=3\r\nFOLDER=/f/\r\n";
+        QTest::newRow("flag falls back") << odd << QStringList{} << "USETABLE" << "0";
+        QTest::newRow("choice falls back") << odd << QStringList{} << "OUTHTMLTYPE" << "0";
+        QTest::newRow("set replaces an odd value") << odd << QStringList{"--set", "OUTHTMLTYPE=2"} << "OUTHTMLTYPE" << "2";
         QTest::newRow("no file: defaults") << QByteArray() << QStringList{} << "OUTFILENAME" << "list";
         QTest::newRow("no file: program folder") << QByteArray() << QStringList{} << "FOLDER" << "/opt/veldrin/";
     }

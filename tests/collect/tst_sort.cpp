@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "collect/sort.h"
 #include "startup/settings.h"
 #include "startup/vb_runtime.h"

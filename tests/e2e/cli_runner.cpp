@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "cli_runner.h"
 
 #include <QBuffer>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A run on a disk that is full: it ends with a clear message and a non-zero status, and the earlier
 # catalogue is left exactly as it was. Needs a small tmpfs; skipped (status 77) where none can be
 # mounted.

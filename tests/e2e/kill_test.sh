@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Kills veldrin-cli at random moments while it overwrites a catalogue (split pages in frames,
 # thumbnails, a converted TGA) and saves its settings, then checks what is left: every page is the
 # earlier or the new complete one, every thumbnail a complete JPEG, the settings file the old or the

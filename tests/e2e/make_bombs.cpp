@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Writes small files that claim huge pictures, one or two per format: those a decoder can take row by
 // row, and those it would have to hold whole. usage: make_bombs FOLDER JPEG_SAMPLE PROGRESSIVE_SAMPLE
 #include <zlib.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Decompression bombs of every format, under an address-space cap: the pictures that decode row by
 # row get their thumbnails (and the TGA its converted copy), those that would have to be held whole
 # are refused with a message naming them, and the run's peak stays within 64 MB plus 32 MB a worker.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The generated pages as a browser sees them: headless Chromium opens every page of a run (the
 // list, the frame set and its frames, the index and its parts), and the test checks that every
 // picture loads, that every link and frame points at a file that exists, that the pop-up scripts

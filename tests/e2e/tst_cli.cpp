@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Whole runs of veldrin-cli as a user or a script starts them: exit status, messages, the settings
 // file it writes back, progress output, Ctrl-C, and the picture files it writes.
 
@@ -387,6 +389,7 @@ private slots:
     }
 
     // --save writes every key back with the run's corrections; the row names the key to look at.
+    // The values come from the settings file, which may hold anything: --set takes only what fits.
     void savedCorrections_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("key");
@@ -457,8 +460,12 @@ private slots:
         QFETCH(QString, saved);
         const QString root = freshFolder(QStringLiteral("corrections"));
         const QString folder = copySamples(root);
-        const QString ini = writeEmptyIni(root);
-        const CliResult r = runCli(QStringList{"--save", "--ini", ini} + args + QStringList{folder});
+        const QString ini = root + QStringLiteral("/test.ini");
+        QStringList options = args;
+        options.removeIf([](const QString& a) { return a == u"--set" || a.contains(u'='); });
+        QVERIFY(
+            writeFile(ini, toSjis("[VELDRIN]\r\n" + args.filter(QStringLiteral("=")).join("\r\n") + "\r\n")));
+        const CliResult r = runCli(QStringList{"--save", "--ini", ini} + options + QStringList{folder});
         QVERIFY2(r.exitCode == 0 && !r.crashed, r.describe().constData());
         QCOMPARE(iniValue(ini, key), saved);
     }

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // What veldrin-cli says when things go wrong: nothing claimed that was not written, every failure
 // given with its reason, quiet or not, and a status for each outcome.
 #include "cli_runner.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Hostile folders, names and pictures, one whole run each: what the run must leave on disk and what
 // it must say.
 #include "cli_runner.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // A catalogue made again: what this program made earlier from the same picture with the same settings
 // is used as it is, anything else goes through the overwrite question, and the result is the
 // catalogue a fresh run makes.

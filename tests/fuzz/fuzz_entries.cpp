@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "fuzz_entries.h"
 
 #include "whole_file_jpeg.h"

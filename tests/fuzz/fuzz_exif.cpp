@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The EXIF orientation walk: from any APP1 payload it gives 1 to 8, and the walk over a JPEG file that
 // carries the payload agrees with the walk over the payload alone.
 #include "fuzz_entries.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The title reader of linked HTML files: any bytes give at most 100 characters and "...", and never
 // more than the input held.
 #include "htmlgen/entry_texts.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // File names into pages: any byte string is a name that comes back byte for byte from its text form,
 // and no escaped value can end its attribute, its URL or a script string, or lose the file it names.
 #include "htmlgen/html_escape.h"

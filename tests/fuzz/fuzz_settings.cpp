@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The settings file reader and writer: whatever a file holds, reading it, saving the values and
 // reading again gives the same values, and every line outside our section stays as it was.
 #include "fuzz_entries.h"

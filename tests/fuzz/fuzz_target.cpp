@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // One libFuzzer executable per entry point; VELDRIN_FUZZ_TARGET names it.
 #include "fuzz_entries.h"
 

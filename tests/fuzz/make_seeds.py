@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed corpus of the image information fuzz targets into seeds/<target>/.
 
 Good files cover each format's variants; files named bad-* are known-bad inputs that must fail

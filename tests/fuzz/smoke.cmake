@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A short run of every image information fuzz target from CTest, when the fuzz tree has been built
 # (VELDRIN_FUZZ_BIN_DIR). New inputs go to a scratch corpus in the build tree, listed first, so that
 # the seed folders in the source tree stay as they are.

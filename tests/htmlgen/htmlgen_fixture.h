@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Files for the HTML generation tests: pictures with hand-made headers padded to an exact length

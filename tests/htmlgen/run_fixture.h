@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A whole generation run in a temporary folder: the settings record, a scripted host, run values

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The course of a generation run: its questions and messages, stops, errors, corrections of the
 // settings, progress texts, and opening the result.
 

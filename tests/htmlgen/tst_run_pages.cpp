@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Whole generation runs compared byte for byte (as Shift_JIS text with CR LF line ends) with the
 // pages expected for each setting.
 

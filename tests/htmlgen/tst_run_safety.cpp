@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Whole runs against what the world throws at them: an earlier catalogue that an unfinished run must
 // not destroy, leftovers of killed runs, and file names that are not UTF-8 or begin with a blank.
 #include "run_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Picture files built byte by byte, for the image information tests and the fuzz seeds.

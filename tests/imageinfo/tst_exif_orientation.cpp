@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "picture_bytes.h"
 
 #include "imageinfo/exif_orientation.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "fuzz_entries.h"
 
 #include "imageinfo/image_info.h"

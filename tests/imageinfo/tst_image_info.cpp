@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "picture_bytes.h"
 #include "whole_file_jpeg.h"
 

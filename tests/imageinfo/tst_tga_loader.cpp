@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "picture_bytes.h"
 
 #include "imageinfo/tga_loader.h"

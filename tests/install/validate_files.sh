@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs Debian's validators over the installed desktop entry, metainfo and manual pages, and checks
-# that the manual page and the bash completion know every option and settings key the program has.
+# that --help, the manual pages and the bash completion know every option and settings key the
+# programs have.
 # usage: validate_files.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -21,8 +23,8 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 share=$root/usr/share
 
 quiet "desktop-file-validate" desktop-file-validate "$share/applications/veldrin.desktop"
-out=$(appstreamcli validate --no-net --no-color "$share"/metainfo/*.metainfo.xml 2>&1) ||
-    { printf '%s\n' "$out" >&2; fail "appstreamcli validate"; }
+out=$(appstreamcli validate --no-net --pedantic --no-color "$share"/metainfo/*.metainfo.xml 2>&1) &&
+    ! grep -q '^[EWIP]:' <<<"$out" || { printf '%s\n' "$out" >&2; fail "appstreamcli validate"; }
 man_warnings() { LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null; }
 for page in veldrin veldrin-cli; do
     quiet "man --warnings $page.1" man_warnings "$share/man/man1/$page.1.gz"
@@ -49,6 +51,17 @@ for page in veldrin veldrin-cli; do
         sed -n 's/^\.B \([A-Z][A-Z_0-9]*\)$/\1/p' | sort)
     [ "$documented" = "$(sort <<<"$keys")" ] || fail "$page(1) does not list exactly the 34 keys"
 done
+
+# Every key in --help, in the order of the file.
+help_keys=$("$cli" --help | sed -n '/^  KEY  /,$p' | tail -n +2)
+[ "$(cut -c3-23 <<<"$help_keys" | tr -d ' ')" = "$keys" ] || fail "--help does not list exactly the 34 keys in order"
+
+# The desktop program's options in its --help and in its manual page.
+desktop_options=$("$root/usr/bin/veldrin" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+desktop_man=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/veldrin.1.gz" |
+    sed -n '/^OPTIONS/,/^[A-Z]/p' | grep -Eo -- '^ {7}--[a-z][a-z-]*' | grep -o -- '--[a-z-]*' | sort -u)
+[ -n "$desktop_options" ] && [ "$desktop_man" = "$desktop_options" ] ||
+    fail "veldrin(1) describes $(echo $desktop_man), veldrin --help $(echo $desktop_options)"
 
 # Completion as bash runs it, through bash-completion's own helpers.
 complete_words() { # complete_words WORD... : the replies for the last word

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Small helpers shared by the start-up tests for building files in temporary folders.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/settings.h"
 #include "startup/settings_access.h"
 #include "startup/settings_conversion.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "drop_root.h"
 #include "fixture_files.h"
 #include "startup/errors.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "scripted_host.h"
 
 namespace veldrin::testing {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "thumbs/picture_loader.h"
 
 #include "startup/errors.h"

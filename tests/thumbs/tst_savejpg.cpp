@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "thumbs/jpeg_library.h"
 
 #include "drop_root.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "drop_root.h"
 #include "htmlgen/generation_run.h"
 #include "scripted_host.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ui/color_select_dialog.h"
 #include "ui/color_swatch.h"
 #include "ui/dialogs.h"

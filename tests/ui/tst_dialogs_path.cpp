@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The dialogs as the user meets them: opened from the main window, their choices reach the page.
 
 #include "cli_runner.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "startup/errors.h"
 #include "thumbs/picture_loader.h"
 #include "ui/folder_select_dialog.h"

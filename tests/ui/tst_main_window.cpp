@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The main window on its own: what loading shows, the enabling rules, the notices, the drops, and
 // what closing stores.
 

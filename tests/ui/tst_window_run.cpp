@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The run inside the window: it writes what veldrin-cli writes for the same settings and folder,
 // asks the same questions, and stops within one file when asked.
 

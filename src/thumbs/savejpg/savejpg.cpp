@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "savejpg.h"
 
 #include "startup/atomic_write.h"

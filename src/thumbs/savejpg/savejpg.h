@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Call interface of the JPEG save module (SaveJPG.DLL). The module is loaded at run time, so the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Text from the file system (file and folder names, titles of HTML files) placed into a page.

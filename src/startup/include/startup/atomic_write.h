@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Replacing a file so that a crash, a kill or a full disk at any moment leaves either the old

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // File names as the file system holds them. Linux names are byte strings; most are UTF-8, but

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Our own reader and writer of INI-style profile files, with the semantics of the classic profile

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QString>
@@ -55,6 +57,10 @@ struct SettingsKey {
     QString Settings::*field;
     KeyForm form;
     const char16_t* defaultValue; // FOLDER's default is the program folder and is not listed here
+    // The whole numbers a value of the key may hold, each item of it for two numbers and seven
+    // flags (the choices are those of the window's controls); unused for text.
+    int low;
+    int high;
 };
 
 // The keys in the order in which they are read and written.
@@ -65,6 +71,12 @@ const SettingsKey* findSettingsKey(QStringView name);
 
 // The value a key takes when the settings file or the key is missing.
 QString defaultValue(const SettingsKey& key, const QString& programFolder);
+
+// Whether text is a value of the key's form within its range, as the command line takes it: decimal
+// digits without a leading zero (a flag "0" or "1"), two of them joined by "," for two numbers,
+// seven "0"/"1" characters for seven flags; text takes anything, and every key its own default.
+// The settings file is not held to this: it is read leniently.
+bool fitsKey(const SettingsKey& key, QStringView text);
 
 // A record holding every default.
 Settings defaultSettings(const QString& programFolder);

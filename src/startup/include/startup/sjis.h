@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Shift_JIS (code page 932), the encoding of the settings file and of the generated pages.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "startup/settings.h"
@@ -17,7 +19,8 @@ inline constexpr const char* kSettingsFileName = "veldrin.ini";
 // What start-up establishes before the main window opens.
 struct StartupState {
     bool StartedWithCommandLine = false;
-    QString ProgramFolder; // ends in "/"; empty when started with a command line
+    QString ProgramFolder; // where OUTFOLDER writes, ends in "/"; empty when started with a command line
+    QString searchFolder;  // searched when the folder box is empty, ends in "/"
     QString SettingsFilePath;
     Settings settings;
     QString commandLineMessage; // the text of the box shown for a command line, else empty
@@ -36,7 +39,8 @@ QString withTrailingSlash(const QString& folder);
 
 // The start-up steps that need no window. commandLine is the command line after the program name,
 // joined by blanks as the user typed it; any non-empty one only produces the message text and
-// stops the settings from being saved.
+// stops the settings from being saved. Where the settings file, the default folder and the output
+// of OUTFOLDER are depends on whether programFolder is an installation's (program_places.h).
 StartupState runStartup(const QString& commandLine, const QString& programFolder);
 
 // Without TZ the C library reads /etc/localtime again for every file date it converts; naming the

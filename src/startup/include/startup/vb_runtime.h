@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The number and text rules of the runtime the program was first written for, kept exactly, since

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "startup/run_host.h"
@@ -25,8 +27,8 @@ class WindowRunHost;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // applicationFolder is the running program's folder, where the JPEG module is looked for and
-    // what an empty folder box searches.
+    // applicationFolder is the running program's folder, where the JPEG module is looked for; an
+    // empty folder box searches the start-up state's searchFolder.
     MainWindow(StartupState state, QString applicationFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
