@@ -1,41 +1,49 @@
 // SPDX-License-Identifier: MIT
-
 #pragma once
 
 #include "htmlgen/run_context.h"
-#include "imageinfo/display_size.h"
-#include "listed_files.h"
+#include "imageinfo/file_facts.h"
+#include "startup/settings.h"
 #include "thumbs/thumbnail_pool.h"
+
+#include <QThreadPool>
 
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace veldrin {
 
-// What was made ahead for one entry: its file's facts and, when a thumbnail is due, the future
-// pixels of a width x height thumbnail.
+// What a worker made ahead for one entry of a thumbnail list: the file's facts, and either the
+// thumbnail it already has (made earlier from this very picture with these settings) or the pixels
+// of a new one, for the size the facts give.
 struct Prepared {
     FileFacts facts;
-    std::future<ThumbnailPixels> pixels;
     int width = 0;
     int height = 0;
+    QString currentThumbnail; // the path of a thumbnail found current; no pixels were made
+    ThumbnailPixels pixels;
+    bool pixelsMade = false;
 };
 
-// Thumbnail lists: measures the next pictures on the run's thread and hands their pixel work to the
-// worker pool, so that the workers decode while the run writes. Nothing here asks, tells or writes:
-// the entries still ask their questions, show their errors and name their files in list order. It
-// never reads past a TGA entry that may still be converted, since the conversion writes a file that
-// a later entry may show.
+// Thumbnail lists: the workers read the next pictures, check their thumbnails and decode what must be
+// made anew, while the run writes the entries before them. Nothing here asks, tells or writes: the
+// entries still ask their questions, show their errors and name their files in list order, and check
+// again what they take from here. It never reads past a TGA entry that may still be converted, since
+// the conversion writes a file that a later entry may show.
 class EntryPrefetch {
 public:
-    EntryPrefetch(RunContext& run, ListedFiles& listed);
+    EntryPrefetch(RunContext& run);
+    ~EntryPrefetch();
+    EntryPrefetch(const EntryPrefetch&) = delete;
+    EntryPrefetch& operator=(const EntryPrefetch&) = delete;
 
     // Whether this is a list whose thumbnails are made ahead.
     bool active() const { return m_active; }
-    // Prepares the entries from index on, up to a few per worker ahead.
+    // Prepares the entries from index on, a few dozen ahead.
     void advance(int index);
-    // What was prepared for entry index, taken out; nothing when it was not prepared.
+    // What was prepared for entry index, taken out; nothing when it was not prepared, or failed.
     std::optional<Prepared> take(int index);
 
 private:
@@ -43,12 +51,12 @@ private:
     void prepare(int index);
 
     RunContext& m_run;
-    ListedFiles& m_listed;
     bool m_active = false;
     int m_lookahead = 0;
     int m_next = 0;
-    std::map<int, Prepared> m_ahead;
-    std::optional<ThumbnailPool> m_pool; // last: destroyed first, so no worker outlives the entries
+    std::shared_ptr<const Settings> m_settings; // read by the workers: the window's controls are not
+    std::map<int, std::future<Prepared>> m_ahead;
+    QThreadPool m_pool; // last: destroyed first, so no worker outlives the entries
 };
 
 } // namespace veldrin

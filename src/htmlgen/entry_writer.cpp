@@ -45,7 +45,7 @@ struct Entry {
     // The file's status, and with withHeader its header, read once for every use in the entry.
     const FileFacts& file() {
         if (!facts)
-            facts = prepared ? prepared->facts : listed->read(SubFolder, FileName, withHeader);
+            facts = listed->read(SubFolder, FileName, withHeader);
         return *facts;
     }
 };
@@ -193,9 +193,15 @@ bool writeThumbnailEntry(RunContext& run, Entry& e) {
             thumbName = withoutExtension(e.FileName);
             run.guard.step([&] {
                 ThumbnailEnv env{settings, host, run.env.values};
-                if (e.prepared && e.prepared->pixels.valid() && e.prepared->width == size.DisplayWidth &&
-                    e.prepared->height == size.DisplayHeight)
-                    env.preparedPixels = [&] { return e.prepared->pixels.get(); };
+                env.sourceFacts = e.withHeader ? &e.file() : nullptr;
+                // What the worker made is taken only for the very size this entry found.
+                if (e.prepared && e.prepared->width == size.DisplayWidth &&
+                    e.prepared->height == size.DisplayHeight) {
+                    if (!e.prepared->currentThumbnail.isEmpty())
+                        env.knownCurrent = e.prepared->currentThumbnail;
+                    else if (e.prepared->pixelsMade)
+                        env.preparedPixels = [&] { return std::move(e.prepared->pixels); };
+                }
                 thumbCreated = CreateThumbnail(run.TargetFolder + e.SubFolder, thumbName, size.DisplayWidth,
                                                size.DisplayHeight, e.FileName, env);
             });
@@ -244,7 +250,7 @@ void WriteListEntries(RunContext& run) {
     const int count = static_cast<int>(run.FoundFiles.size());
     run.TargetFolderUrlAttr = urlAttr(run.TargetFolderUrl);
     ListedFiles listed(run.TargetFolder);
-    EntryPrefetch prefetch(run, listed);
+    EntryPrefetch prefetch(run);
     std::optional<FactsReadAhead> readAhead;
     if (!prefetch.active())
         readAhead.emplace(run);
@@ -279,6 +285,8 @@ void WriteListEntries(RunContext& run) {
 
         prefetch.advance(i);
         e.prepared = prefetch.take(i);
+        if (e.prepared)
+            e.facts = e.prepared->facts;
         if (readAhead) {
             readAhead->advance(i);
             e.facts = readAhead->take(i);

@@ -240,11 +240,13 @@ QString runNotesText(const RunNotes& notes) {
         if (note.count > 0)
             parts << text.arg(note.count).arg(displayName(note.firstPath));
     };
-    add(notes.thumbnailsLeftOut, QStringLiteral("既存のサムネイル画像 %1 件を残したので元の画像を表示しています"
-                                                 "（上書きの質問に「はい」と答えると作り直します。最初: %2）"));
+    add(notes.thumbnailsLeftOut,
+        QStringLiteral("既存のサムネイル画像 %1 件を残したので元の画像を表示しています"
+                       "（上書きの質問に「はい」と答えると作り直します。最初: %2）"));
     add(notes.thumbnailsNotWritten, QStringLiteral("サムネイル画像 %1 件を書き込めませんでした（最初: %2）"));
     add(notes.conversionsNotWritten, QStringLiteral("%1 件の画像を JPEG に変換できませんでした（最初: %2）"));
-    add(notes.damagedPictures, QStringLiteral("%1 件の画像が壊れているので途中まで表示しています（最初: %2）"));
+    add(notes.damagedPictures,
+        QStringLiteral("%1 件の画像が壊れているので途中まで表示しています（最初: %2）"));
     return parts.join(QStringLiteral("　"));
 }
 

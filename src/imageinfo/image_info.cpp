@@ -174,6 +174,7 @@ FileFacts readFileFacts(int folderFd, const QString& folder, const QString& file
         facts.statusKnown = true;
         facts.size = static_cast<std::int64_t>(st.st_size);
         facts.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+        facts.modifiedNanoseconds = st.st_mtim.tv_nsec;
     };
     struct stat st {};
     if (!header) {

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace veldrin {
 namespace {
@@ -43,7 +44,9 @@ struct NameChoice {
     bool current = false;     // our own thumbnail of this picture with these settings: used as it is
 };
 
-NameChoice chooseName(const QString& Folder, const QString& base, const QByteArray& record,
+// record gives what a thumbnail made now would record; it is made only when a file in the way must be
+// compared with it.
+NameChoice chooseName(const QString& Folder, const QString& base, const std::function<QByteArray()>& record,
                       ThumbnailEnv& env) {
     RunValues& values = env.values;
     const QString affix = env.settings.value(u"SPICNAME");
@@ -52,18 +55,25 @@ NameChoice chooseName(const QString& Folder, const QString& base, const QByteArr
         return after ? base + number + affix + QStringLiteral(".jpg")
                      : affix + base + number + QStringLiteral(".jpg");
     };
-    const auto isCurrent = [&](const QString& path, const std::optional<QByteArray>& found) {
-        return !record.isEmpty() && (env.knownCurrent == path || (found && *found == record));
+    const auto isCurrent = [&](const QString& path) {
+        if (env.knownCurrent == path)
+            return true;
+        const std::optional<QByteArray> found = recordIn(path);
+        return found && !record().isEmpty() && *found == record();
     };
 
     NameChoice choice{nameWith(QString())};
     const QString first = Folder + choice.name;
-    if (!existsAnyway(first))
-        return choice;
     // The run knows what it wrote; a file time cut to seconds cannot tell a thumbnail of a run a
     // moment ago, or one dated in the future, from this run's own.
+    if (env.knownCurrent == first && !values.thumbnailsWritten.contains(first)) {
+        choice.current = true; // found current by the read-ahead a moment ago: nothing more to read
+        return choice;
+    }
+    if (!existsAnyway(first))
+        return choice;
     if (!values.thumbnailsWritten.contains(first)) {
-        choice.current = isCurrent(first, env.knownCurrent == first ? std::nullopt : recordIn(first));
+        choice.current = isCurrent(first);
         choice.questionDue = !choice.current;
         return choice;
     }
@@ -75,7 +85,7 @@ NameChoice chooseName(const QString& Folder, const QString& base, const QByteArr
         const QString path = Folder + candidate;
         if (!existsAnyway(path))
             return {candidate, false, false};
-        if (!values.thumbnailsWritten.contains(path) && isCurrent(path, recordIn(path)))
+        if (!values.thumbnailsWritten.contains(path) && isCurrent(path))
             return {candidate, false, true};
     }
     choice.questionDue = true;
@@ -123,9 +133,12 @@ int jpegQuality(const SettingsAccess& settings) {
 }
 
 QByteArray thumbnailRecordFor(const QString& Folder, const QString& SourceName, int Width, int Height,
-                              const SettingsAccess& settings) {
+                              const SettingsAccess& settings, const FileFacts* known) {
     const std::optional<int> mode = stretchMode(settings);
-    const std::optional<SourceIdentity> source = identityOf(Folder, SourceName);
+    const std::optional<SourceIdentity> source =
+        known && known->statusKnown ? std::optional(SourceIdentity{SourceName, known->size, known->modified,
+                                                                   known->modifiedNanoseconds})
+                                    : identityOf(Folder, SourceName);
     if (!mode || !source)
         return {};
     try {
@@ -140,7 +153,12 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
                      ThumbnailEnv& env) {
     SettingsAccess& settings = env.settings;
     RunValues& values = env.values;
-    const QByteArray record = thumbnailRecordFor(Folder, SourceName, Width, Height, settings);
+    std::optional<QByteArray> made;
+    const auto record = [&]() -> QByteArray {
+        if (!made)
+            made = thumbnailRecordFor(Folder, SourceName, Width, Height, settings, env.sourceFacts);
+        return *made;
+    };
     const NameChoice choice = chooseName(Folder, Name, record, env);
     Name = choice.name;
     const QString path = Folder + choice.name;
@@ -157,24 +175,24 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
     const std::optional<int> mode = stretchMode(settings);
     if (SourceName.isEmpty() || !values.jpegLibrary)
         return false;
-    ThumbnailPixels made = env.preparedPixels
-                               ? env.preparedPixels()
-                               : makeThumbnailPixels({Folder + SourceName, Width, Height, mode.value_or(0)});
-    if (made.loadFailed) {
-        env.host.setInfo(QStringLiteral("画像変換エラー（") + made.loadError + QStringLiteral("）"));
+    ThumbnailPixels pixels =
+        env.preparedPixels ? env.preparedPixels()
+                           : makeThumbnailPixels({Folder + SourceName, Width, Height, mode.value_or(0)});
+    if (pixels.loadFailed) {
+        env.host.setInfo(QStringLiteral("画像変換エラー（") + pixels.loadError + QStringLiteral("）"));
         env.host.processEvents();
         return false;
     }
-    if (made.damaged)
+    if (pixels.damaged)
         values.notes.damagedPictures.add(Folder + SourceName,
                                          QStringLiteral("the data ends early or is damaged"));
-    if (!mode || made.picture.isNull())
+    if (!mode || pixels.picture.isNull())
         return false; // a failed scaling leaves no thumbnail; the entry uses the picture
 
     bool written = false;
     try {
-        const int result = values.jpegLibrary->save(made.picture, path, jpegQuality(settings),
-                                                    isOn(settings, u"JPEGPRGRS"), record);
+        const int result = values.jpegLibrary->save(pixels.picture, path, jpegQuality(settings),
+                                                    isOn(settings, u"JPEGPRGRS"), record());
         const int error = errno; // the module sets it when the file could not be written
         written = result == 0;
         if (written)

@@ -16,10 +16,11 @@ struct FileFacts {
     bool statusKnown = false; // size and time below are the file's
     int statusError = 0;      // errno when the status could not be read
     std::int64_t size = 0;
-    std::int64_t modified = 0; // last write, seconds since the epoch
-    ImageInfo info;            // as GetImageInfo(path, 0) gives it; zeros when not read
-    QString infoError;         // the description of the error GetImageInfo would raise, if any
-    int orientation = 1;       // a JPEG's EXIF orientation, as jpegOrientation gives it
+    std::int64_t modified = 0;    // last write, seconds since the epoch
+    long modifiedNanoseconds = 0; // and the nanoseconds within that second
+    ImageInfo info;               // as GetImageInfo(path, 0) gives it; zeros when not read
+    QString infoError;            // the description of the error GetImageInfo would raise, if any
+    int orientation = 1;          // a JPEG's EXIF orientation, as jpegOrientation gives it
 };
 
 // Reads the facts of folder + fileName, through folderFd when it is the folder open (else -1). With

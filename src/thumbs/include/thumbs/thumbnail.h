@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "imageinfo/file_facts.h"
 #include "startup/run_host.h"
 #include "startup/settings_access.h"
 #include "thumbs/run_values.h"
@@ -25,6 +26,8 @@ struct ThumbnailEnv {
     std::function<ThumbnailPixels()> preparedPixels = {};
     // A thumbnail found current a moment ago (by the read-ahead), so that it is not read again.
     QString knownCurrent = {};
+    // The source's status read with its entry, so that it is not asked again.
+    const FileFacts* sourceFacts = nullptr;
 };
 
 // The STRETCHBLT_INIT mode number; nothing when the setting cannot be read as a number.
@@ -35,9 +38,10 @@ std::optional<int> stretchMode(const SettingsAccess& settings);
 int jpegQuality(const SettingsAccess& settings);
 
 // What a thumbnail of Folder + SourceName made now would record; empty when the source or the
-// settings cannot be read, and the thumbnail is then never taken as current.
+// settings cannot be read, and the thumbnail is then never taken as current. known, when given, is
+// the source's status read a moment ago.
 QByteArray thumbnailRecordFor(const QString& Folder, const QString& SourceName, int Width, int Height,
-                              const SettingsAccess& settings);
+                              const SettingsAccess& settings, const FileFacts* known = nullptr);
 
 // Writes the thumbnail of Folder + SourceName as a Width x Height JPEG next to it. Name holds the
 // source's name without extension on entry and the thumbnail's file name on return (also when the
