@@ -112,7 +112,8 @@ void OutputFile::writeLine(const QString& text) {
     // Make room first: when this fails nothing of the line has been taken.
     if (m_buffer.size() >= kFlushAt)
         flush();
-    m_buffer += canEncodeShiftJis(text) ? toShiftJis(text) : toShiftJis(withCharacterReferences(text));
+    if (!appendShiftJis(m_buffer, text))
+        appendShiftJis(m_buffer, withCharacterReferences(text));
     m_buffer += "\r\n";
 }
 

@@ -67,38 +67,43 @@ PictureMeasure measureFacts(const FileFacts& facts, const QString& path) {
     return measure;
 }
 
-DisplaySize fitDisplaySize(const PictureMeasure& measure, const SettingsAccess& settings, QString* error) {
+DisplayBox displayBox(const SettingsAccess& settings) {
     SkipOnError attempt;
-    DisplaySize size;
-    double boxWidth = 0;
-    double boxHeight = 0;
+    DisplayBox box;
+    attempt([&] { box.width = Val(sumSizeItem(settings, 1)); });
+    attempt([&] { box.height = Val(sumSizeItem(settings, 2)); });
+    attempt([&] { box.displayWidth = CLng(box.width); });
+    attempt([&] { box.displayHeight = CLng(box.height); });
+    box.error = attempt.lastError();
+    box.magnify = isOn(settings, u"SPICMAGNIF");
+    return box;
+}
 
+DisplaySize fitDisplaySize(const PictureMeasure& measure, const DisplayBox& box, QString* error) {
+    DisplaySize size;
     size.SizeKnown = true;
-    attempt([&] { boxWidth = Val(sumSizeItem(settings, 1)); });
-    attempt([&] { boxHeight = Val(sumSizeItem(settings, 2)); });
-    attempt([&] { size.DisplayWidth = CLng(boxWidth); });
-    attempt([&] { size.DisplayHeight = CLng(boxHeight); });
-    size.PictureWidth = 0;
-    size.PictureHeight = 0;
+    size.DisplayWidth = box.displayWidth;
+    size.DisplayHeight = box.displayHeight;
 
     const ImageInfo& real = measure.real;
     if (real.ImageKind == image_kind::Unknown || real.Width < 1 || real.Width > MaxPictureWidth ||
         real.Height < 1 || real.Height > MaxPictureHeight) {
         // The measurement came after the box; its error, when it had one, is the last one.
         if (error)
-            *error = measure.error.isEmpty() ? attempt.lastError() : measure.error;
+            *error = measure.error.isEmpty() ? box.error : measure.error;
         size.SizeKnown = false;
         return size;
     }
     size.PictureWidth = real.Width;
     size.PictureHeight = real.Height;
 
-    const double rw = boxWidth * 100 / real.Width;
-    const double rh = boxHeight * 100 / real.Height;
+    const double rw = box.width * 100 / real.Width;
+    const double rh = box.height * 100 / real.Height;
     const double r = rw < rh ? rw : rh;
     if (r == 0)
         return size;
-    if (r < 100 || isOn(settings, u"SPICMAGNIF")) {
+    if (r < 100 || box.magnify) {
+        SkipOnError attempt;
         // A picture far longer than wide (2000 x 10 in a 100 x 100 box) still shows one pixel across,
         // rather than none, which left it without thumbnail, size or message.
         attempt([&] { size.DisplayWidth = std::max(1, CLng(real.Width * r / 100)); });
@@ -108,6 +113,10 @@ DisplaySize fitDisplaySize(const PictureMeasure& measure, const SettingsAccess& 
         size.DisplayHeight = real.Height;
     }
     return size;
+}
+
+DisplaySize fitDisplaySize(const PictureMeasure& measure, const SettingsAccess& settings, QString* error) {
+    return fitDisplaySize(measure, displayBox(settings), error);
 }
 
 // Always the file and the reason: the reader may have failed without a word, or with a reason that
@@ -127,8 +136,13 @@ QString reasonWithFile(const ImageInfo& real, QString reason, const QString& Fil
 
 DisplaySize showDisplaySize(const PictureMeasure& measure, const SettingsAccess& settings, RunHost& host,
                             const QString& FilePath) {
+    return showDisplaySize(measure, displayBox(settings), host, FilePath);
+}
+
+DisplaySize showDisplaySize(const PictureMeasure& measure, const DisplayBox& box, RunHost& host,
+                            const QString& FilePath) {
     QString error;
-    const DisplaySize size = fitDisplaySize(measure, settings, &error);
+    const DisplaySize size = fitDisplaySize(measure, box, &error);
     if (!size.SizeKnown) {
         host.setInfo(QStringLiteral("画像情報取得エラー（") + reasonWithFile(measure.real, error, FilePath) +
                      QStringLiteral("）"));

@@ -64,6 +64,33 @@ QByteArray toShiftJis(QStringView text) {
     return out;
 }
 
+bool appendShiftJis(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    // Room for the most bytes the text can take; the unused end is cut off again.
+    out.resize(start + 2 * text.size());
+    char* p = out.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        const std::uint16_t code = text[i].isSurrogate() ? kNoCode : shiftJisCode(c);
+        if (code == kNoCode) {
+            out.truncate(start);
+            return false;
+        }
+        if (code >> 8 == kSingleByte) {
+            *p++ = static_cast<char>(code & 0xFF);
+        } else {
+            *p++ = static_cast<char>(code >> 8);
+            *p++ = static_cast<char>(code & 0xFF);
+        }
+    }
+    out.truncate(p - out.constData());
+    return true;
+}
+
 QString fromShiftJis(QByteArrayView bytes) {
     return decoder().decode(bytes);
 }

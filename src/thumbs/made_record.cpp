@@ -31,7 +31,7 @@ QByteArray header(const char* kind) {
 
 std::optional<SourceIdentity> identityOf(const QString& folder, const QString& name) {
     struct stat st {};
-    if (::stat(toNativeName(folder + name).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(toNativeName(QString(folder + name)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return SourceIdentity{name, static_cast<std::int64_t>(st.st_size),
                           static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};

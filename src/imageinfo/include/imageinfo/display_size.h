@@ -48,13 +48,28 @@ PictureMeasure measurePicture(const QString& FilePath);
 // file in the error of a file that could not be examined (one that vanished, say).
 PictureMeasure measureFacts(const FileFacts& facts, const QString& path = {});
 
+// The SUMSIZE box and SPICMAGNIF as the fitting reads them, with the last error met reading them.
+// A run's entries share one: the settings do not change while they are written.
+struct DisplayBox {
+    double width = 0;
+    double height = 0;
+    int displayWidth = 0; // the box's sides as whole numbers: the size of a picture not measured
+    int displayHeight = 0;
+    bool magnify = false;
+    QString error;
+};
+DisplayBox displayBox(const SettingsAccess& settings);
+
 // The fitting half: the display size of a measured picture. When the size is not known, error (if
 // given) receives the text for the information line.
 DisplaySize fitDisplaySize(const PictureMeasure& measure, const SettingsAccess& settings, QString* error);
+DisplaySize fitDisplaySize(const PictureMeasure& measure, const DisplayBox& box, QString* error);
 
 // fitDisplaySize, then, for a size not known, the error on the information line with the file's
 // name and the reason, as GetDisplaySize.
 DisplaySize showDisplaySize(const PictureMeasure& measure, const SettingsAccess& settings, RunHost& host,
+                            const QString& FilePath);
+DisplaySize showDisplaySize(const PictureMeasure& measure, const DisplayBox& box, RunHost& host,
                             const QString& FilePath);
 
 // EASYSIZE "0", "1" or "2" as 0, 1 or 2; anything else (no option chosen) as -1.

@@ -15,6 +15,10 @@ namespace veldrin {
 // characters test them first with canEncodeShiftJis).
 QByteArray toShiftJis(QStringView text);
 
+// Appends the Shift_JIS bytes of text to out; when some character has none, out is left as it was and
+// the result is false.
+bool appendShiftJis(QByteArray& out, QStringView text);
+
 QString fromShiftJis(QByteArrayView bytes);
 
 // Whether the whole text maps to Shift_JIS.
