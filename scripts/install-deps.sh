@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libturbojpeg0-dev libpng-dev libglib2.0-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     clang libclang-rt-14-dev
     chromium
     fonts-noto-cjk

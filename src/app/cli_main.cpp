@@ -5,6 +5,7 @@
 #include "startup/settings_conversion.h"
 #include "startup/settings_file.h"
 #include "startup/startup.h"
+#include "startup/translations.h"
 #include "thumbs/thumbnail.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ int usageError(const QString& message) {
 int main(int argc, char** argv) {
     qInstallMessageHandler(onQtMessage);
     QCoreApplication app(argc, argv);
+    const Translations translations = installTranslations(executableFolder());
     // Arguments as the file system's names: a folder whose name is not UTF-8 can still be given.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
