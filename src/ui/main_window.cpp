@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "column_flow_layout.h"
 #include "htmlgen/generation_run.h"
 #include "startup/errors.h"
 #include "startup/settings_file.h"
@@ -17,6 +18,8 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 namespace veldrin::ui {
@@ -59,6 +62,11 @@ MainWindow::MainWindow(StartupState state, QString applicationFolder, QWidget* p
     : QMainWindow(parent), m_ui(std::make_unique<Ui::frmMain>()), m_state(std::move(state)),
       m_applicationFolder(withTrailingSlash(applicationFolder)) {
     m_ui->setupUi(this);
+    auto* columns = new ColumnFlowLayout(m_ui->settingsColumns, 18, 12);
+    for (QWidget* column : {m_ui->column1, m_ui->column2, m_ui->column3})
+        columns->addWidget(column);
+    m_ui->settingsColumns->updateGeometry(); // measured before the columns had their layout
+    fitToScreen();
     for (int i = 0; i < m_ui->Combo_SortItem->count(); ++i)
         m_ui->Combo_SortItem->setItemData(i, i);
     for (int i = 0; i < m_ui->Combo_STRETCHBLT_INIT->count(); ++i)
@@ -75,6 +83,20 @@ MainWindow::MainWindow(StartupState state, QString applicationFolder, QWidget* p
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::fitToScreen() {
+    // Every setting in view where the screen allows; on a smaller screen the window fits it and the
+    // settings scroll, while the information line and the buttons stay in view.
+    const QSize natural = sizeHint() - m_ui->scrollSettings->sizeHint() + m_ui->settingsArea->sizeHint();
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn) {
+        resize(natural);
+        return;
+    }
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize room = shownOn->availableGeometry().size() - QSize(8, title + 8);
+    resize(natural.boundedTo(room).expandedTo(minimumSizeHint()));
+}
 
 SettingsAccess& MainWindow::settings() {
     return *m_settings;

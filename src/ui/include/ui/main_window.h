@@ -50,6 +50,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToScreen();
     void connectHandlers();
     void Form_Load();
     // Stores the controls in the settings file; false when that failed and the user keeps the window.
