@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
@@ -24,7 +25,11 @@ public:
     // The colour being edited, as a Windows colour value.
     int selectedColor() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void makeTabStop(ColorSwatch* swatch);
     void ColorToScrollBars();
     void swatchClicked(const ColorSwatch* swatch);
     void scrollBarMoved();
@@ -32,6 +37,7 @@ private:
 
     std::unique_ptr<Ui::frmColorSelect> m_ui;
     ColorSwatch* m_target;
+    QList<ColorSwatch*> m_swatches; // Picture1 ... Picture48, row by row
 };
 
 } // namespace veldrin::ui
