@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QImage>
-#include <QInputDialog>
 #include <QStorageInfo>
 #include <QTimer>
 
@@ -79,16 +78,11 @@ QRect previewPlacement(QSize inner, QSize picture) {
     return QRect((inner.width() - w) / 2, (inner.height() - h) / 2, w, h);
 }
 
-QString askLocation(QWidget* parent) {
-    return QInputDialog::getText(parent, QStringLiteral("ﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞ"),
-                                 QStringLiteral("場所（smb://, sftp://, ftp://, dav://）:"))
-        .trimmed();
-}
-
 } // namespace
 
 FolderSelectDialog::FolderSelectDialog(QLineEdit* target, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmFileSelect>()), m_target(target), m_prompt(askLocation) {
+    : QDialog(parent), m_ui(std::make_unique<Ui::frmFileSelect>()), m_target(target),
+      m_prompt(askNetworkLocation) {
     m_ui->setupUi(this);
     layout()->activate(); // the preview is sized from the frame, shown or not
     m_ui->dirDir->installEventFilter(this);
@@ -306,6 +300,14 @@ void FolderSelectDialog::cmdNet_Click() {
     const QString location = m_prompt ? m_prompt(this) : QString();
     if (location.isEmpty())
         return;
+    const auto fail = [this, &location](const MountResult& result) {
+        showMessageBox(this, {mountErrorText(result, location), AppTitle() + tr(" エラー"),
+                              MessageButtons::Ok, MessageIcon::Critical});
+    };
+    if (!looksLikeNetworkLocation(location)) {
+        fail({false, MountError::InvalidLocation, {}, {}});
+        return;
+    }
     if (!m_mount) {
         m_ownMount = makeGioNetworkMount();
         m_mount = m_ownMount.get();
@@ -314,9 +316,16 @@ void FolderSelectDialog::cmdNet_Click() {
     const MountResult result = m_mount->mount(location, this);
     QApplication::restoreOverrideCursor();
     if (!result.mounted) {
-        showMessageBox(this, {result.error, AppTitle() + QStringLiteral(" エラー"), MessageButtons::Ok,
-                              MessageIcon::Critical});
+        if (result.error != MountError::Cancelled)
+            fail(result);
         return;
+    }
+    if (result.localPath.isEmpty()) {
+        // Mounted, but without a folder of its own the lists below cannot show what it holds.
+        showMessageBox(this, {tr("ネットワークの場所（%1）に接続しましたが、フォルダとして開けません。\r\n"
+                                 "ネットワークの場所をフォルダとして見せる機能（gvfs-fuse）が必要です。")
+                                  .arg(location),
+                              AppTitle(), MessageButtons::Ok, MessageIcon::Warning});
     }
     if (!result.localPath.isEmpty() && !m_networkRoots.contains(result.localPath))
         m_networkRoots << QDir::cleanPath(result.localPath);
