@@ -54,7 +54,8 @@ void showColorSelect(QWidget* caller, const QString& target) {
 
 void showVersionBox(QWidget* parent) {
     QApplication::beep();
-    showMessageBox(parent, {versionText(readHostFacts()), AppTitle() + QStringLiteral("　バージョン情報"),
+    showMessageBox(parent, {versionText(readHostFacts()),
+                            AppTitle() + QCoreApplication::translate("Dialogs", "　バージョン情報"),
                             MessageButtons::Ok, MessageIcon::Information});
 }
 

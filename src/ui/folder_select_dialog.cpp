@@ -113,9 +113,9 @@ FolderSelectDialog::FolderSelectDialog(QLineEdit* target, QWidget* parent)
     fillFolderList();
     m_ui->lblPath->setText(m_folder);
 
-    m_ui->FilesSelect->addItem(QStringLiteral("PictureFiles(*.gif *.jpg *.jpeg *.bmp)"),
+    m_ui->FilesSelect->addItem(tr("PictureFiles(*.gif *.jpg *.jpeg *.bmp)"),
                                QStringLiteral("*.gif;*.jpg*;*.jpeg;*.bmp"));
-    m_ui->FilesSelect->addItem(QStringLiteral("AllFiles(*.*)"), QStringLiteral("*.*"));
+    m_ui->FilesSelect->addItem(tr("AllFiles(*.*)"), QStringLiteral("*.*"));
     FilesSelect_Click(0);
     m_ui->Picture_view->hide();
 }
@@ -169,8 +169,8 @@ void FolderSelectDialog::drvDrive_Change(int index) {
     const QString error = enterError(root);
     if (error.isEmpty() && enterFolder(root))
         return;
-    showMessageBox(this, {error.isEmpty() ? QStringLiteral("デバイスの準備ができていません。") : error,
-                          QStringLiteral("ドライブ名変更エラー")});
+    showMessageBox(
+        this, {error.isEmpty() ? tr("デバイスの準備ができていません。") : error, tr("ドライブ名変更エラー")});
     selectDriveOf(m_folder);
 }
 

@@ -25,8 +25,6 @@
 namespace veldrin::ui {
 namespace {
 
-const QString kStopCaption = QStringLiteral("キャンセル(&C)");
-
 // The order in which loading hands the keys to their controls; rules run between some of them.
 constexpr const char16_t* kLoadOrder[] = {
     u"FOLDER",          u"SUBFS",
@@ -96,6 +94,10 @@ void MainWindow::fitToScreen() {
     const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const QSize room = shownOn->availableGeometry().size() - QSize(8, title + 8);
     resize(natural.boundedTo(room).expandedTo(minimumSizeHint()));
+}
+
+QString MainWindow::stopCaption() {
+    return tr("キャンセル(&C)");
 }
 
 SettingsAccess& MainWindow::settings() {
@@ -201,9 +203,9 @@ bool MainWindow::Form_Unload() {
     if (m_state.StartedWithCommandLine || SaveSettingsIfAllowed(m_state))
         return true;
     // A full disk or a read-only file would otherwise lose every change without a word.
-    return showMessageBox(this, {QStringLiteral("設定ファイル（") + m_state.SettingsFilePath +
-                                     QStringLiteral("）を保存できませんでした。\r\n"
-                                                    "設定を保存せずに終了しますか？"),
+    return showMessageBox(this, {tr("設定ファイル（%1）を保存できませんでした。\r\n"
+                                    "設定を保存せずに終了しますか？")
+                                     .arg(m_state.SettingsFilePath),
                                  AppTitle(), MessageButtons::YesNo, MessageIcon::Warning}) ==
            MessageAnswer::Yes;
 }
@@ -221,7 +223,7 @@ void MainWindow::Command_Run_Click() {
     m_stopRequested = false;
     SetAllControlsEnabled(this, QStringLiteral("AllControl"), false);
     const QString viewCaption = m_ui->Command_View->text();
-    m_ui->Command_View->setText(kStopCaption);
+    m_ui->Command_View->setText(stopCaption());
     m_ui->Command_View->setEnabled(true);
     m_ui->Label_Info->setEnabled(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -243,7 +245,7 @@ void MainWindow::Command_Run_Click() {
 }
 
 void MainWindow::Command_View_Click() {
-    if (m_ui->Command_View->text() == kStopCaption) {
+    if (m_ui->Command_View->text() == stopCaption()) {
         m_stopRequested = true;
         return;
     }
@@ -258,8 +260,8 @@ void MainWindow::Command_View_Click() {
     } catch (const VeldrinError& e) {
         // The list's folder could not be examined (gone, no permission): say so instead of nothing.
         m_host->beep();
-        showMessageBox(this, {e.description(), AppTitle() + QStringLiteral(" エラー"), MessageButtons::Ok,
-                              MessageIcon::Critical});
+        showMessageBox(
+            this, {e.description(), AppTitle() + tr(" エラー"), MessageButtons::Ok, MessageIcon::Critical});
     }
 }
 

@@ -16,21 +16,26 @@ MessageBoxScript* s_script = nullptr;
 
 struct ButtonDef {
     MessageAnswer answer;
-    const char16_t* caption;
+    QString caption;
     QMessageBox::ButtonRole role;
 };
 
 std::vector<ButtonDef> buttonsOf(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::Ok:
-        return {{MessageAnswer::Ok, u"OK", QMessageBox::AcceptRole}};
+        return {{MessageAnswer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole}};
     case MessageButtons::YesNo:
-        return {{MessageAnswer::Yes, u"はい(&Y)", QMessageBox::YesRole},
-                {MessageAnswer::No, u"いいえ(&N)", QMessageBox::NoRole}};
+        return {
+            {MessageAnswer::Yes, QCoreApplication::translate("MessageBox", "はい(&Y)"), QMessageBox::YesRole},
+            {MessageAnswer::No, QCoreApplication::translate("MessageBox", "いいえ(&N)"),
+             QMessageBox::NoRole}};
     case MessageButtons::AbortRetryIgnore:
-        return {{MessageAnswer::Abort, u"中止(&A)", QMessageBox::RejectRole},
-                {MessageAnswer::Retry, u"再試行(&R)", QMessageBox::AcceptRole},
-                {MessageAnswer::Ignore, u"無視(&I)", QMessageBox::DestructiveRole}};
+        return {{MessageAnswer::Abort, QCoreApplication::translate("MessageBox", "中止(&A)"),
+                 QMessageBox::RejectRole},
+                {MessageAnswer::Retry, QCoreApplication::translate("MessageBox", "再試行(&R)"),
+                 QMessageBox::AcceptRole},
+                {MessageAnswer::Ignore, QCoreApplication::translate("MessageBox", "無視(&I)"),
+                 QMessageBox::DestructiveRole}};
     }
     return {};
 }
@@ -107,7 +112,7 @@ MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& box) {
     dialog.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QPushButton*, MessageAnswer>> buttons;
     for (const ButtonDef& def : buttonsOf(box.buttons))
-        buttons.emplace_back(dialog.addButton(QString::fromUtf16(def.caption), def.role), def.answer);
+        buttons.emplace_back(dialog.addButton(def.caption, def.role), def.answer);
     dialog.setDefaultButton(buttons.front().first);
     keepLinesWhole(dialog, text, parent);
     // Escape answers as the old platform did: OK, or No; an error box must be answered by a button.

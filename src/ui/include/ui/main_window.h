@@ -51,6 +51,7 @@ protected:
 
 private:
     void fitToScreen();
+    static QString stopCaption();
     void connectHandlers();
     void Form_Load();
     // Stores the controls in the settings file; false when that failed and the user keeps the window.
