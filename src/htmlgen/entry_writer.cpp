@@ -11,6 +11,7 @@
 #include "startup/vb_runtime.h"
 #include "thumbs/thumbnail.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace veldrin {
@@ -243,7 +244,8 @@ void WriteListEntries(RunContext& run) {
         if (host.stopRequested()) {
             host.beep();
             host.showMessage(
-                {QStringLiteral("リストの作成を中断します。（途中まで作成したリストは出力します）"),
+                {QCoreApplication::translate(
+                     "htmlgen", "リストの作成を中断します。（途中まで作成したリストは出力します）"),
                  AppTitle(), MessageButtons::Ok, MessageIcon::Warning});
             break;
         }
@@ -260,10 +262,11 @@ void WriteListEntries(RunContext& run) {
 
         const int percent =
             static_cast<int>(std::floor(static_cast<double>(run.ProcessedCount) / run.FoundCount * 100));
-        host.setInfo(QStringLiteral("処理中... ") + QString::number(run.ProcessedCount) + u'/' +
-                     QString::number(run.FoundCount) + QStringLiteral("   ") + e.FilePath);
-        host.setCaption(QStringLiteral("処理中... ") + QString::number(percent) + QStringLiteral("% ") +
-                        AppTitle());
+        host.setInfo(
+            QCoreApplication::translate("htmlgen", "処理中... %1/%2   %3")
+                .arg(QString::number(run.ProcessedCount), QString::number(run.FoundCount), e.FilePath));
+        host.setCaption(QCoreApplication::translate("htmlgen", "処理中... %1% %2")
+                            .arg(QString::number(percent), AppTitle()));
         host.progress(run.ProcessedCount, run.FoundCount, e.FilePath);
         host.processEvents();
 

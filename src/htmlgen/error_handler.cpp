@@ -3,6 +3,7 @@
 #include "startup/errors.h"
 #include "startup/startup.h"
 
+#include <QCoreApplication>
 #include <new>
 
 namespace veldrin {
@@ -18,13 +19,13 @@ bool ErrorHandler::step(const std::function<void()>& work) {
             kind = e.kind();
             description = e.description();
         } catch (const std::bad_alloc&) {
-            description = QStringLiteral("メモリが不足しています。");
+            description = QCoreApplication::translate("htmlgen", "メモリが不足しています。");
         }
         m_host.beep();
-        const QString caption = AppTitle() + QStringLiteral(" エラー");
+        const QString caption = AppTitle() + QCoreApplication::translate("htmlgen", " エラー");
         if (kind == ErrorKind::PathNotFound) {
-            m_host.showMessage({QStringLiteral("ファイル名又は､パス名が不正です｡"), caption,
-                                MessageButtons::Ok, MessageIcon::Critical});
+            m_host.showMessage({QCoreApplication::translate("htmlgen", "ファイル名又は､パス名が不正です｡"),
+                                caption, MessageButtons::Ok, MessageIcon::Critical});
             m_ended = true;
             throw RunEnded{};
         }

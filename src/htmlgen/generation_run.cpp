@@ -9,6 +9,7 @@
 #include "startup/startup.h"
 #include "startup/vb_runtime.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace veldrin {
@@ -70,7 +71,8 @@ void runSteps(RunContext& run, RunResult& result) {
     env.values.thumbnailsWritten.clear();
 
     if (settings.value(u"OUTFILENAME").trimmed().isEmpty()) {
-        tell(host, QStringLiteral("出力HTMLファイル名が指定されていません"), MessageIcon::Warning);
+        tell(host, QCoreApplication::translate("htmlgen", "出力HTMLファイル名が指定されていません"),
+             MessageIcon::Warning);
         result.end = RunResult::End::NoFileName;
         return;
     }
@@ -101,18 +103,19 @@ void runSteps(RunContext& run, RunResult& result) {
     guard.step([&] { exists = AnyFileExists(run.ListFilePath); });
     if (exists) {
         host.beep();
-        if (!ask(host,
-                 QStringLiteral("ファイル（") + run.ListFilePath +
-                     QStringLiteral("）が既に存在します。\r\n上書きしますか？"),
-                 Question::OverwriteList)) {
+        if (!ask(
+                host,
+                QCoreApplication::translate("htmlgen", "ファイル（%1）が既に存在します。\r\n上書きしますか？")
+                    .arg(run.ListFilePath),
+                Question::OverwriteList)) {
             result.end = RunResult::End::OverwriteRefused;
             return;
         }
         run.OverwriteConfirmed = true;
     }
 
-    host.setInfo(QStringLiteral("ファイル検索中..."));
-    host.setCaption(QStringLiteral("ファイル検索中... ") + AppTitle());
+    host.setInfo(QCoreApplication::translate("htmlgen", "ファイル検索中..."));
+    host.setCaption(QCoreApplication::translate("htmlgen", "ファイル検索中... %1").arg(AppTitle()));
     host.processEvents();
     guard.step([&] {
         run.FoundCount =
@@ -127,13 +130,14 @@ void runSteps(RunContext& run, RunResult& result) {
 
     host.setInfo(QString());
     if (run.FoundCount == 0) {
-        tell(host, QStringLiteral("対象ファイルは見つかりませんでした。"), MessageIcon::Information);
+        tell(host, QCoreApplication::translate("htmlgen", "対象ファイルは見つかりませんでした。"),
+             MessageIcon::Information);
         result.end = RunResult::End::NothingFound;
         return;
     }
 
-    host.setInfo(QStringLiteral("ソート中..."));
-    host.setCaption(QStringLiteral("ソート中... ") + AppTitle());
+    host.setInfo(QCoreApplication::translate("htmlgen", "ソート中..."));
+    host.setCaption(QCoreApplication::translate("htmlgen", "ソート中... %1").arg(AppTitle()));
     host.processEvents();
     guard.step(
         [&] { QuickSortFiles(run.FoundFiles, 0, static_cast<int>(run.FoundFiles.size()) - 1, settings); });
@@ -144,8 +148,10 @@ void runSteps(RunContext& run, RunResult& result) {
         if (exists) {
             host.beep();
             if (!ask(host,
-                     QStringLiteral("ファイル検索中に、他プロセスがファイル（") + run.ListFilePath +
-                         QStringLiteral("）を作成しました。\r\n上書きしますか？"),
+                     QCoreApplication::translate(
+                         "htmlgen",
+                         "ファイル検索中に、他プロセスがファイル（%1）を作成しました。\r\n上書きしますか？")
+                         .arg(run.ListFilePath),
                      Question::OverwriteList)) {
                 result.end = RunResult::End::OverwriteRefused;
                 return;
@@ -180,20 +186,21 @@ void runSteps(RunContext& run, RunResult& result) {
     if (!run.listFileCreated) {
         host.beep();
         tell(host,
-             QStringLiteral("ファイル（") + displayName(run.ListFilePath) +
-                 QStringLiteral("）を作成できませんでした。"),
+             QCoreApplication::translate("htmlgen", "ファイル（%1）を作成できませんでした。")
+                 .arg(displayName(run.ListFilePath)),
              MessageIcon::Warning);
         return;
     }
-    host.setInfo(QStringLiteral("処理完了 ") + QString::number(run.ProcessedCount) + u'/' +
-                 QString::number(run.FoundCount));
+    host.setInfo(QCoreApplication::translate("htmlgen", "処理完了 %1/%2")
+                     .arg(QString::number(run.ProcessedCount), QString::number(run.FoundCount)));
     host.beep();
 
     if (env.values.OpenWhenDone) {
         guard.step([&] { OpenResultInBrowser(env); });
     } else if (ask(host,
-                   QStringLiteral("ファイル（") + run.ListFilePath +
-                       QStringLiteral("）を作成しました。\r\nブラウザで表示しますか？"),
+                   QCoreApplication::translate("htmlgen",
+                                               "ファイル（%1）を作成しました。\r\nブラウザで表示しますか？")
+                       .arg(run.ListFilePath),
                    Question::OpenResult)) {
         guard.step([&] { OpenResultInBrowser(env); });
     }
