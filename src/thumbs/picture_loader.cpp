@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -57,11 +58,11 @@ QByteArray readWholeFile(const QString& path) {
     if (::fstat(fd, &info) != 0)
         throw fileError(errno, shown(path), false);
     if (!S_ISREG(info.st_mode))
-        fail(QStringLiteral("画像ファイルではありません（%1）").arg(shown(path)));
+        fail(QCoreApplication::translate("thumbs", "画像ファイルではありません（%1）").arg(shown(path)));
     if (info.st_size == 0)
-        fail(QStringLiteral("画像ファイルが空です（%1）").arg(shown(path)));
+        fail(QCoreApplication::translate("thumbs", "画像ファイルが空です（%1）").arg(shown(path)));
     if (info.st_size > kMaxFileBytes)
-        fail(QStringLiteral("画像ファイルが大きすぎます（%1）").arg(shown(path)));
+        fail(QCoreApplication::translate("thumbs", "画像ファイルが大きすぎます（%1）").arg(shown(path)));
 
     QByteArray data(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
     qsizetype done = 0;
@@ -77,7 +78,7 @@ QByteArray readWholeFile(const QString& path) {
     }
     data.truncate(done);
     if (data.isEmpty())
-        fail(QStringLiteral("画像ファイルが空です（%1）").arg(shown(path)));
+        fail(QCoreApplication::translate("thumbs", "画像ファイルが空です（%1）").arg(shown(path)));
     return data;
 }
 
@@ -138,14 +139,14 @@ struct Decompressor {
             tjDestroy(handle);
     }
     [[noreturn]] void fail(const QString& path) const {
-        veldrin::fail(QStringLiteral("JPEG を読み込めません: %1（%2）")
+        veldrin::fail(QCoreApplication::translate("thumbs", "JPEG を読み込めません: %1（%2）")
                           .arg(QString::fromLocal8Bit(tjGetErrorStr2(handle)), shown(path)));
     }
 };
 
 void checkArea(std::int64_t width, std::int64_t height) {
     if (width * height > kMaxPixels)
-        fail(QStringLiteral("画像が大きすぎます（%1 x %2）").arg(width).arg(height));
+        fail(QCoreApplication::translate("thumbs", "画像が大きすぎます（%1 x %2）").arg(width).arg(height));
 }
 
 Bitmap decodeJpeg(const QByteArray& file, const QString& path, int coverWidth, int coverHeight) {
@@ -153,7 +154,7 @@ Bitmap decodeJpeg(const QByteArray& file, const QString& path, int coverWidth, i
     const auto size = static_cast<unsigned long>(file.size());
     Decompressor d;
     if (!d.handle)
-        fail(QStringLiteral("JPEG デコーダを用意できません"));
+        fail(QCoreApplication::translate("thumbs", "JPEG デコーダを用意できません"));
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
     if (tjDecompressHeader3(d.handle, data, size, &width, &height, &subsampling, &colourspace) != 0)
         d.fail(path);
@@ -219,7 +220,8 @@ Bitmap decodeWithQt(QByteArray file, const QString& path) {
         checkArea(announced.width(), announced.height());
     QImage image = reader.read();
     if (image.isNull())
-        fail(QStringLiteral("画像を読み込めません: %1（%2）").arg(reader.errorString(), shown(path)));
+        fail(QCoreApplication::translate("thumbs", "画像を読み込めません: %1（%2）")
+                 .arg(reader.errorString(), shown(path)));
     checkArea(image.width(), image.height());
 
     const bool alpha = image.hasAlphaChannel();
@@ -246,7 +248,8 @@ Bitmap loadPicture(const QString& path, int coverWidth, int coverHeight) {
             struct stat info {};
             if (::stat(toNativeName(path).constData(), &info) != 0)
                 throw fileError(ENOENT, path, false);
-            fail(QStringLiteral("TGA ファイルを読み込めません（%1）").arg(shown(path)));
+            fail(
+                QCoreApplication::translate("thumbs", "TGA ファイルを読み込めません（%1）").arg(shown(path)));
         }
         return std::move(*picture);
     }
@@ -257,7 +260,8 @@ Bitmap loadPicture(const QString& path, int coverWidth, int coverHeight) {
         QString error;
         Bitmap picture = detail::decodePng(file, kMaxPixels, &error);
         if (picture.isNull())
-            fail(QStringLiteral("画像を読み込めません: %1（%2）").arg(error, shown(path)));
+            fail(QCoreApplication::translate("thumbs", "画像を読み込めません: %1（%2）")
+                     .arg(error, shown(path)));
         std::transform(picture.pixels.begin(), picture.pixels.end(), picture.pixels.begin(), overWhite);
         return picture;
     }

@@ -1,5 +1,7 @@
 #include "png_decode.h"
 
+#include <QCoreApplication>
+
 #include <png.h>
 
 namespace veldrin::detail {
@@ -18,7 +20,9 @@ Bitmap decodePng(const QByteArray& file, std::int64_t maxPixels, QString* error)
         return {};
     }
     if (static_cast<std::int64_t>(image.width) * image.height > maxPixels) {
-        *error = QStringLiteral("画像が大きすぎます（%1 x %2）").arg(image.width).arg(image.height);
+        *error = QCoreApplication::translate("thumbs", "画像が大きすぎます（%1 x %2）")
+                     .arg(image.width)
+                     .arg(image.height);
         return {};
     }
     // 16-bit files without colour information are taken as sRGB, as viewers show them.

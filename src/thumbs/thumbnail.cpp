@@ -11,6 +11,7 @@
 
 #include "savejpg.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cerrno>
@@ -22,7 +23,7 @@ namespace {
 const QString kLibraryName = QStringLiteral("SaveJPG.DLL");
 
 QString thumbnailCaption() {
-    return AppTitle() + QStringLiteral("　サムネイル画像作成");
+    return AppTitle() + QCoreApplication::translate("thumbs", "　サムネイル画像作成");
 }
 
 bool askThumbnail(RunHost& host, const QString& text, Question question) {
@@ -97,19 +98,23 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
             return false;
         const bool overwrite =
             askThumbnail(env.host,
-                         Folder + chosen +
-                             QStringLiteral("が存在します。\r\n現在のファイルを新しいファイルで上書きしますか"
-                                            "？\r\n（上書きしない場合サム"
-                                            "ネイル画像は使用されません）"),
+                         QCoreApplication::translate(
+                             "thumbs", "%1が存在します。\r\n現在のファイルを新しいファイルで上書きしますか"
+                                       "？\r\n（上書きしない場合サム"
+                                       "ネイル画像は使用されません）")
+                             .arg(Folder + chosen),
                          Question::OverwriteThumbnail);
         if (overwrite) {
-            if (askThumbnail(env.host, QStringLiteral("名前が重複するファイルを全て上書きしますか？"),
-                             Question::OverwriteAllThumbnails))
+            if (askThumbnail(
+                    env.host,
+                    QCoreApplication::translate("thumbs", "名前が重複するファイルを全て上書きしますか？"),
+                    Question::OverwriteAllThumbnails))
                 values.ThumbOverwriteAnswer = 1;
         } else {
             if (askThumbnail(
                     env.host,
-                    QStringLiteral("名前が重複するファイルは全て上書きせずに現在のファイルを残しますか？"),
+                    QCoreApplication::translate(
+                        "thumbs", "名前が重複するファイルは全て上書きせずに現在のファイルを残しますか？"),
                     Question::KeepAllThumbnails))
                 values.ThumbOverwriteAnswer = 2;
             return false;
@@ -123,7 +128,8 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
             env.preparedPixels ? env.preparedPixels()
                                : makeThumbnailPixels({Folder + SourceName, Width, Height, mode.value_or(0)});
         if (made.loadFailed) {
-            env.host.setInfo(QStringLiteral("画像変換エラー（") + made.loadError + QStringLiteral("）"));
+            env.host.setInfo(
+                QCoreApplication::translate("thumbs", "画像変換エラー（%1）").arg(made.loadError));
             env.host.processEvents();
             return false;
         }
@@ -167,8 +173,9 @@ std::optional<QString> ConvertTgaToJpeg(const QString& Folder, const QString& Fi
     if (values.TgaConversionAnswer == 0) {
         env.host.beep();
         const MessageAnswer answer = env.host.showMessage(
-            {QStringLiteral("TGAファイルをJPEGファイルに変換しますか？\r\n（圧縮率等はサムネイル用画像の設定"
-                            "を使用します）"),
+            {QCoreApplication::translate(
+                 "thumbs", "TGAファイルをJPEGファイルに変換しますか？\r\n（圧縮率等はサムネイル用画像の設定"
+                           "を使用します）"),
              AppTitle(), MessageButtons::YesNo, MessageIcon::Question, Question::ConvertTga});
         values.TgaConversionAnswer = answer == MessageAnswer::Yes ? 1 : 2;
     }
@@ -210,15 +217,17 @@ void CheckJpegLibrary(SettingsAccess& settings, RunHost& host, RunValues& values
     if (values.WindowLoading) {
         host.beep();
         host.showMessage(
-            {QStringLiteral(
+            {QCoreApplication::translate(
+                 "thumbs",
                  "システムフォルダに「KestrumJPEG保存DLL」（ファイル名：'SaveJPG.DLL'）が存在しないので、\r\n"
                  "サムネイル用画像ファイル作成機能、TGA→JPEG変換機能は使用できません。\r\n"
                  "'SaveJPG.DLL'"
                  "は、当ソフトの配布ファイルに同梱されていますので、システムフォルダにコピーしてください。\r"
                  "\n"
-                 "このコンピュータのシステムフォルダは '") +
-                 system + QStringLiteral("です。"),
-             AppTitle() + QStringLiteral("　DLLチェック"), MessageButtons::Ok, MessageIcon::Warning});
+                 "このコンピュータのシステムフォルダは '%1です。")
+                 .arg(system),
+             AppTitle() + QCoreApplication::translate("thumbs", "　DLLチェック"), MessageButtons::Ok,
+             MessageIcon::Warning});
     }
 }
 
