@@ -185,6 +185,17 @@ Details: %1</translation>
     </message>
 </context>
 <context>
+    <name>collect</name>
+    <message>
+        <source> エラー</source>
+        <translation> Error</translation>
+    </message>
+    <message>
+        <source>ファイル検索中... %1</source>
+        <translation>Searching for files... %1</translation>
+    </message>
+</context>
+<context>
     <name>frmColorSelect</name>
     <message>
         <source>色の設定</source>
@@ -683,6 +694,236 @@ Details: %1</translation>
     <message>
         <source>ﾎｰﾑﾍﾟｰｼﾞ(&amp;W)</source>
         <translation>&amp;Web page</translation>
+    </message>
+</context>
+<context>
+    <name>htmlgen</name>
+    <message>
+        <source>リストの作成を中断します。（途中まで作成したリストは出力します）</source>
+        <translation>The list is stopped. (What has been made so far is written.)</translation>
+    </message>
+    <message>
+        <source>処理中... %1/%2   %3</source>
+        <translation>Processing... %1/%2   %3</translation>
+    </message>
+    <message>
+        <source>処理中... %1% %2</source>
+        <translation>Processing... %1% %2</translation>
+    </message>
+    <message>
+        <source>メモリが不足しています。</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source> エラー</source>
+        <translation> Error</translation>
+    </message>
+    <message>
+        <source>ファイル名又は､パス名が不正です｡</source>
+        <translation>The file name or the path name is not valid.</translation>
+    </message>
+    <message>
+        <source>出力HTMLファイル名が指定されていません</source>
+        <translation>No output HTML file name is given</translation>
+    </message>
+    <message>
+        <source>ファイル（%1）が既に存在します。<byte value="xd"/>
+上書きしますか？</source>
+        <translation>The file %1 already exists.<byte value="xd"/>
+Overwrite it?</translation>
+    </message>
+    <message>
+        <source>ファイル検索中...</source>
+        <translation>Searching for files...</translation>
+    </message>
+    <message>
+        <source>ファイル検索中... %1</source>
+        <translation>Searching for files... %1</translation>
+    </message>
+    <message>
+        <source>対象ファイルは見つかりませんでした。</source>
+        <translation>No files to list were found.</translation>
+    </message>
+    <message>
+        <source>ソート中...</source>
+        <translation>Sorting...</translation>
+    </message>
+    <message>
+        <source>ソート中... %1</source>
+        <translation>Sorting... %1</translation>
+    </message>
+    <message>
+        <source>ファイル検索中に、他プロセスがファイル（%1）を作成しました。<byte value="xd"/>
+上書きしますか？</source>
+        <translation>While the files were searched, another program created the file %1.<byte value="xd"/>
+Overwrite it?</translation>
+    </message>
+    <message>
+        <source>ファイル（%1）を作成できませんでした。</source>
+        <translation>The file %1 could not be written.</translation>
+    </message>
+    <message>
+        <source>処理完了 %1/%2</source>
+        <translation>Done %1/%2</translation>
+    </message>
+    <message>
+        <source>ファイル（%1）を作成しました。<byte value="xd"/>
+ブラウザで表示しますか？</source>
+        <translation>The file %1 has been written.<byte value="xd"/>
+Show it in the browser?</translation>
+    </message>
+    <message>
+        <source>ファイルが開かれていません。（%1）</source>
+        <translation>The file is not open. (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>imageinfo</name>
+    <message>
+        <source>画像の形式を判別できません。</source>
+        <translation>The picture format is not recognised.</translation>
+    </message>
+    <message>
+        <source>TGA ファイルを読み込めません。</source>
+        <translation>The TGA file cannot be read.</translation>
+    </message>
+    <message>
+        <source>画像の大きさ（%1 x %2）が範囲外です。</source>
+        <translation>The picture size (%1 x %2) is out of range.</translation>
+    </message>
+    <message>
+        <source>画像情報取得エラー（%1）</source>
+        <translation>Picture information error (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>startup</name>
+    <message>
+        <source>オーバーフローしました。</source>
+        <translation>Overflow.</translation>
+    </message>
+    <message>
+        <source>0 で除算しました。</source>
+        <translation>Division by zero.</translation>
+    </message>
+    <message>
+        <source>インデックスが有効範囲にありません。</source>
+        <translation>Subscript out of range.</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません。</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>パスが見つかりません。</source>
+        <translation>Path not found.</translation>
+    </message>
+    <message>
+        <source>書き込みできません。</source>
+        <translation>Cannot write.</translation>
+    </message>
+    <message>
+        <source>アクセスが拒否されました。</source>
+        <translation>Access denied.</translation>
+    </message>
+    <message>
+        <source>ディスクの空き容量が不足しています。</source>
+        <translation>Not enough free disk space.</translation>
+    </message>
+    <message>
+        <source>デバイス I/O エラーです。</source>
+        <translation>Device I/O error.</translation>
+    </message>
+    <message>
+        <source>ファイル名が不正です。</source>
+        <translation>Bad file name.</translation>
+    </message>
+    <message>
+        <source>ファイルにアクセスできません。</source>
+        <translation>The file cannot be accessed.</translation>
+    </message>
+    <message>
+        <source>%1（%2: %3）</source>
+        <translation>%1 (%2: %3)</translation>
+    </message>
+</context>
+<context>
+    <name>thumbs</name>
+    <message>
+        <source>画像ファイルではありません（%1）</source>
+        <translation>Not a picture file (%1)</translation>
+    </message>
+    <message>
+        <source>画像ファイルが空です（%1）</source>
+        <translation>The picture file is empty (%1)</translation>
+    </message>
+    <message>
+        <source>画像ファイルが大きすぎます（%1）</source>
+        <translation>The picture file is too large (%1)</translation>
+    </message>
+    <message>
+        <source>JPEG を読み込めません: %1（%2）</source>
+        <translation>The JPEG file cannot be read: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます（%1 x %2）</source>
+        <translation>The picture is too large (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>JPEG デコーダを用意できません</source>
+        <translation>The JPEG decoder cannot be set up</translation>
+    </message>
+    <message>
+        <source>画像を読み込めません: %1（%2）</source>
+        <translation>The picture cannot be read: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>TGA ファイルを読み込めません（%1）</source>
+        <translation>The TGA file cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>&#x3000;サムネイル画像作成</source>
+        <translation> - Thumbnails</translation>
+    </message>
+    <message>
+        <source>%1が存在します。<byte value="xd"/>
+現在のファイルを新しいファイルで上書きしますか？<byte value="xd"/>
+（上書きしない場合サムネイル画像は使用されません）</source>
+        <translation>%1 exists.<byte value="xd"/>
+Overwrite the existing file with the new one?<byte value="xd"/>
+(Without overwriting, the thumbnail is not used.)</translation>
+    </message>
+    <message>
+        <source>名前が重複するファイルを全て上書きしますか？</source>
+        <translation>Overwrite every file whose name clashes?</translation>
+    </message>
+    <message>
+        <source>名前が重複するファイルは全て上書きせずに現在のファイルを残しますか？</source>
+        <translation>Keep every existing file whose name clashes, without overwriting?</translation>
+    </message>
+    <message>
+        <source>画像変換エラー（%1）</source>
+        <translation>Picture conversion error (%1)</translation>
+    </message>
+    <message>
+        <source>TGAファイルをJPEGファイルに変換しますか？<byte value="xd"/>
+（圧縮率等はサムネイル用画像の設定を使用します）</source>
+        <translation>Convert the TGA files to JPEG files?<byte value="xd"/>
+(The quality and the other settings of the thumbnails are used.)</translation>
+    </message>
+    <message>
+        <source>システムフォルダに「KestrumJPEG保存DLL」（ファイル名：&apos;SaveJPG.DLL&apos;）が存在しないので、<byte value="xd"/>
+サムネイル用画像ファイル作成機能、TGA→JPEG変換機能は使用できません。<byte value="xd"/>
+&apos;SaveJPG.DLL&apos;は、当ソフトの配布ファイルに同梱されていますので、システムフォルダにコピーしてください。<byte value="xd"/>
+このコンピュータのシステムフォルダは &apos;%1です。</source>
+        <translation>The system folder holds no &quot;KestrumJPEG save DLL&quot; (file name: &apos;SaveJPG.DLL&apos;), so<byte value="xd"/>
+thumbnail files cannot be made and TGA files cannot be converted to JPEG.<byte value="xd"/>
+&apos;SaveJPG.DLL&apos; comes with this program; copy it into the system folder.<byte value="xd"/>
+The system folder of this computer is &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>&#x3000;DLLチェック</source>
+        <translation> - Library check</translation>
     </message>
 </context>
 <context>
