@@ -185,6 +185,45 @@ Details: %1</translation>
     </message>
 </context>
 <context>
+    <name>cli</name>
+    <message>
+        <source>はい</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>いいえ</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>再試行</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>無視</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>[y/n] </source>
+        <translation>[y/n] </translation>
+    </message>
+    <message>
+        <source>[a]bort, [r]etry, [i]gnore? </source>
+        <translation>[a]bort, [r]etry, [i]gnore? </translation>
+    </message>
+    <message>
+        <source>veldrin-cli: warning: %1 thumbnail(s) could not be written, the entries show the pictures instead; the first: %2</source>
+        <translation>veldrin-cli: warning: %1 thumbnail(s) could not be written, the entries show the pictures instead; the first: %2</translation>
+    </message>
+    <message>
+        <source>No program could open %1</source>
+        <translation>No program could open %1</translation>
+    </message>
+</context>
+<context>
     <name>collect</name>
     <message>
         <source> エラー</source>

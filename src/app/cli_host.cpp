@@ -3,6 +3,7 @@
 #include "htmlgen/desktop.h"
 #include "startup/native_name.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace veldrin {
@@ -21,17 +22,23 @@ QString answerName(MessageAnswer a) {
     case MessageAnswer::Ok:
         return QStringLiteral("OK");
     case MessageAnswer::Yes:
-        return QStringLiteral("はい");
+        return QCoreApplication::translate("cli", "はい");
     case MessageAnswer::No:
-        return QStringLiteral("いいえ");
+        return QCoreApplication::translate("cli", "いいえ");
     case MessageAnswer::Abort:
-        return QStringLiteral("中止");
+        return QCoreApplication::translate("cli", "中止");
     case MessageAnswer::Retry:
-        return QStringLiteral("再試行");
+        return QCoreApplication::translate("cli", "再試行");
     case MessageAnswer::Ignore:
-        return QStringLiteral("無視");
+        return QCoreApplication::translate("cli", "無視");
     }
     return {};
+}
+
+// How a text of the run begins, in the language shown: what comes before its first value.
+QString beginningOf(const char* context, const char* source) {
+    const QString text = QCoreApplication::translate(context, source);
+    return text.left(text.indexOf(QStringLiteral("%1")));
 }
 
 } // namespace
@@ -67,9 +74,12 @@ void CliHost::showProgress(const QString& text) {
 }
 
 void CliHost::setInfo(const QString& text) {
-    if (text.startsWith(QStringLiteral("処理中... ")))
+    const QString entryProgress = beginningOf("htmlgen", "処理中... %1/%2   %3");
+    const QString measureError = beginningOf("imageinfo", "画像情報取得エラー（%1）");
+    const QString conversionError = beginningOf("thumbs", "画像変換エラー（%1）");
+    if (text.startsWith(entryProgress))
         return; // the entry loop's progress comes through progress()
-    if (text.startsWith(QStringLiteral("画像"))) {
+    if (text.startsWith(measureError) || text.startsWith(conversionError)) {
         printLine(text); // picture errors are worth keeping on screen, quiet or not
         return;
     }
@@ -113,7 +123,11 @@ MessageAnswer CliHost::prompt(const MessageBoxRequest& box) {
     const bool yesNo = box.buttons == MessageButtons::YesNo;
     printLine(plain(box.text));
     for (;;) {
-        std::fputs(yesNo ? "[y/n] " : "[a]bort, [r]etry, [i]gnore? ", m_out);
+        std::fputs((yesNo ? QCoreApplication::translate("cli", "[y/n] ")
+                          : QCoreApplication::translate("cli", "[a]bort, [r]etry, [i]gnore? "))
+                       .toUtf8()
+                       .constData(),
+                   m_out);
         std::fflush(m_out);
         char line[64];
         if (!std::fgets(line, sizeof line, m_in))
@@ -154,16 +168,15 @@ void CliHost::thumbnailNotWritten(const QString& path, const QString& reason) {
 void CliHost::reportThumbnails() {
     if (m_thumbnailsNotWritten == 0)
         return;
-    printLine(
-        QStringLiteral("veldrin-cli: warning: %1 thumbnail(s) could not be written, the entries show the "
-                       "pictures instead; the first: %2")
-            .arg(m_thumbnailsNotWritten)
-            .arg(m_firstThumbnailProblem));
+    printLine(QCoreApplication::translate(
+                  "cli", "veldrin-cli: warning: %1 thumbnail(s) could not be written, the entries show the "
+                         "pictures instead; the first: %2")
+                  .arg(QString::number(m_thumbnailsNotWritten), m_firstThumbnailProblem));
 }
 
 void CliHost::openFile(const QString& fileName, const QString& folder) {
     if (!openWithAssociatedProgram(folder + fileName))
-        printLine(QStringLiteral("No program could open ") + folder + fileName);
+        printLine(QCoreApplication::translate("cli", "No program could open %1").arg(folder + fileName));
 }
 
 QString CliHost::associatedProgram(const QString& fileName, const QString& folder) {
