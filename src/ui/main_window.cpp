@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace veldrin::ui {
 namespace {
 
@@ -63,8 +65,6 @@ MainWindow::MainWindow(StartupState state, QString applicationFolder, QWidget* p
     auto* columns = new ColumnFlowLayout(m_ui->settingsColumns, 18, 12);
     for (QWidget* column : {m_ui->column1, m_ui->column2, m_ui->column3})
         columns->addWidget(column);
-    m_ui->settingsColumns->updateGeometry(); // measured before the columns had their layout
-    fitToScreen();
     for (int i = 0; i < m_ui->Combo_SortItem->count(); ++i)
         m_ui->Combo_SortItem->setItemData(i, i);
     for (int i = 0; i < m_ui->Combo_STRETCHBLT_INIT->count(); ++i)
@@ -82,10 +82,29 @@ MainWindow::MainWindow(StartupState state, QString applicationFolder, QWidget* p
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::showEvent(QShowEvent* event) {
+    // Measured when first shown: only then do the layouts know every control's size.
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
 void MainWindow::fitToScreen() {
     // Every setting in view where the screen allows; on a smaller screen the window fits it and the
-    // settings scroll, while the information line and the buttons stay in view.
-    const QSize natural = sizeHint() - m_ui->scrollSettings->sizeHint() + m_ui->settingsArea->sizeHint();
+    // settings scroll, while the information line and the buttons stay in view. The settings get room
+    // for a scroll bar too: one that shows for a moment while the window is first laid out would
+    // otherwise leave the columns wrapped under a scroll bar that then stays.
+    const QMargins margins = m_ui->layoutMain->contentsMargins();
+    const int spacing = m_ui->layoutMain->spacing();
+    const QSize settings = m_ui->settingsArea->sizeHint();
+    const QSize buttons = m_ui->layoutButtons->sizeHint();
+    const QSize natural(
+        std::max(settings.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent), buttons.width()) +
+            margins.left() + margins.right(),
+        menuBar()->sizeHint().height() + margins.top() + settings.height() + spacing +
+            m_ui->Label_Info->sizeHint().height() + spacing + buttons.height() + margins.bottom());
     const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shownOn) {
         resize(natural);

@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +82,7 @@ private:
     RunValues m_values;
     std::unique_ptr<WindowSettings> m_settings;
     std::unique_ptr<WindowRunHost> m_host;
+    bool m_fitted = false;
     bool m_loading = false;
     bool m_stopRequested = true;
 };
