@@ -11,7 +11,7 @@ set -euo pipefail
 purpose=${1:-test}
 
 build=(build-essential cmake pkg-config qt6-base-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libgif-dev
-    zlib1g-dev libglib2.0-dev)
+    zlib1g-dev libglib2.0-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 package=(dpkg-dev file)
 test=(ninja-build clang libclang-rt-14-dev chromium fonts-noto-cjk xvfb xdotool
     desktop-file-utils appstream man-db bash-completion lintian time util-linux)
@@ -27,7 +27,7 @@ esac
 if [ "$purpose" = build ] && command -v cmake >/dev/null && command -v c++ >/dev/null &&
     command -v pkg-config >/dev/null &&
     pkg-config --exists Qt6Core Qt6Gui Qt6Widgets Qt6Test libjpeg libturbojpeg libpng gio-2.0 zlib &&
-    [ -f /usr/include/gif_lib.h ]; then
+    [ -f /usr/include/gif_lib.h ] && [ -x /usr/lib/qt6/bin/lrelease ]; then
     exit 0
 fi
 

@@ -5,6 +5,7 @@
 #include "htmlgen/desktop.h"
 #include "startup/native_name.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace veldrin {
@@ -23,17 +24,23 @@ QString answerName(MessageAnswer a) {
     case MessageAnswer::Ok:
         return QStringLiteral("OK");
     case MessageAnswer::Yes:
-        return QStringLiteral("はい");
+        return QCoreApplication::translate("cli", "はい");
     case MessageAnswer::No:
-        return QStringLiteral("いいえ");
+        return QCoreApplication::translate("cli", "いいえ");
     case MessageAnswer::Abort:
-        return QStringLiteral("中止");
+        return QCoreApplication::translate("cli", "中止");
     case MessageAnswer::Retry:
-        return QStringLiteral("再試行");
+        return QCoreApplication::translate("cli", "再試行");
     case MessageAnswer::Ignore:
-        return QStringLiteral("無視");
+        return QCoreApplication::translate("cli", "無視");
     }
     return {};
+}
+
+// How a text of the run begins, in the language shown: what comes before its first value.
+QString beginningOf(const char* context, const char* source) {
+    const QString text = QCoreApplication::translate(context, source);
+    return text.left(text.indexOf(QStringLiteral("%1")));
 }
 
 } // namespace
@@ -69,9 +76,12 @@ void CliHost::showProgress(const QString& text) {
 }
 
 void CliHost::setInfo(const QString& text) {
-    if (text.startsWith(QStringLiteral("処理中... ")))
+    const QString entryProgress = beginningOf("htmlgen", "処理中... %1/%2   %3");
+    const QString measureError = beginningOf("imageinfo", "画像情報取得エラー（%1）");
+    const QString conversionError = beginningOf("thumbs", "画像変換エラー（%1）");
+    if (text.startsWith(entryProgress))
         return; // the entry loop's progress comes through progress()
-    if (text.startsWith(QStringLiteral("画像"))) {
+    if (text.startsWith(measureError) || text.startsWith(conversionError)) {
         printLine(text); // picture errors are worth keeping on screen, quiet or not
         return;
     }
@@ -115,7 +125,11 @@ MessageAnswer CliHost::prompt(const MessageBoxRequest& box) {
     const bool yesNo = box.buttons == MessageButtons::YesNo;
     printLine(plain(box.text));
     for (;;) {
-        std::fputs(yesNo ? "[y/n] " : "[a]bort, [r]etry, [i]gnore? ", m_out);
+        std::fputs((yesNo ? QCoreApplication::translate("cli", "[y/n] ")
+                          : QCoreApplication::translate("cli", "[a]bort, [r]etry, [i]gnore? "))
+                       .toUtf8()
+                       .constData(),
+                   m_out);
         std::fflush(m_out);
         char line[64];
         if (!std::fgets(line, sizeof line, m_in))
@@ -151,27 +165,28 @@ MessageAnswer CliHost::showMessage(const MessageBoxRequest& box) {
 void CliHost::report(const RunNotes& notes) {
     const auto say = [this](const RunNote& note, const QString& text) {
         if (note.count > 0)
-            printLine(text.arg(note.count)
-                          .arg(displayName(note.firstPath) + QStringLiteral(": ") + note.firstReason));
+            printLine(text.arg(QString::number(note.count),
+                               displayName(note.firstPath) + QStringLiteral(": ") + note.firstReason));
     };
     say(notes.thumbnailsNotWritten,
-        QStringLiteral("veldrin-cli: warning: %1 thumbnail(s) could not be written, the "
-                       "entries show the pictures instead; the first: %2"));
+        QCoreApplication::translate("cli", "veldrin-cli: warning: %1 thumbnail(s) could not be written, the "
+                                           "entries show the pictures instead; the first: %2"));
     say(notes.conversionsNotWritten,
-        QStringLiteral("veldrin-cli: warning: %1 picture(s) could not be converted to "
-                       "JPEG, the entries show the original files; the first: %2"));
-    say(notes.damagedPictures,
-        QStringLiteral("veldrin-cli: warning: %1 picture(s) are damaged and were shown as "
-                       "far as their data went; the first: %2"));
+        QCoreApplication::translate("cli", "veldrin-cli: warning: %1 picture(s) could not be converted to "
+                                           "JPEG, the entries show the original files; the first: %2"));
+    say(notes.damagedPictures, QCoreApplication::translate(
+                                   "cli", "veldrin-cli: warning: %1 picture(s) are damaged and were shown as "
+                                          "far as their data went; the first: %2"));
     say(notes.thumbnailsLeftOut,
-        QStringLiteral(
+        QCoreApplication::translate(
+            "cli",
             "veldrin-cli: warning: %1 existing thumbnail(s) were kept and are not used, the entries show "
             "the pictures instead (--thumbnails=overwrite renews them); the first: %2"));
 }
 
 void CliHost::openFile(const QString& fileName, const QString& folder) {
     if (!openWithAssociatedProgram(folder + fileName))
-        printLine(QStringLiteral("No program could open ") + folder + fileName);
+        printLine(QCoreApplication::translate("cli", "No program could open %1").arg(folder + fileName));
 }
 
 QString CliHost::associatedProgram(const QString& fileName, const QString& folder) {

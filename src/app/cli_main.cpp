@@ -8,6 +8,7 @@
 #include "startup/settings_conversion.h"
 #include "startup/settings_file.h"
 #include "startup/startup.h"
+#include "startup/translations.h"
 #include "thumbs/thumbnail.h"
 
 #include <QCoreApplication>
@@ -26,12 +27,14 @@ using namespace veldrin;
 
 namespace {
 
+// What the first Ctrl-C says, made before the handler is installed: a handler may only write.
+QByteArray interruptNote;
+
 // The first Ctrl-C asks the run to stop, which still ends with valid pages; the handler then
 // resets itself, so a second Ctrl-C ends the program at once.
 void onInterrupt(int) {
     CliHost::stopFlag.store(true);
-    static const char note[] = "\nStopping after the current file (Ctrl-C again quits at once)\n";
-    (void)!::write(STDERR_FILENO, note, sizeof note - 1);
+    (void)!::write(STDERR_FILENO, interruptNote.constData(), static_cast<size_t>(interruptNote.size()));
 }
 
 // Whatever Qt's own layers have to say (an image plug-in's warning, say) goes out as ours, marked
@@ -45,7 +48,8 @@ void onQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 }
 
 int usageError(const QString& message) {
-    std::fprintf(stderr, "veldrin-cli: %s\nTry 'veldrin-cli --help'.\n", message.toUtf8().constData());
+    std::fprintf(stderr, "veldrin-cli: %s\n%s\n", message.toUtf8().constData(),
+                 QCoreApplication::translate("cli", "Try 'veldrin-cli --help'.").toUtf8().constData());
     return 2;
 }
 
@@ -54,6 +58,7 @@ int usageError(const QString& message) {
 int main(int argc, char** argv) {
     qInstallMessageHandler(onQtMessage);
     QCoreApplication app(argc, argv);
+    const Translations translations = installTranslations(executableFolder());
     // Arguments as the file system's names: a folder whose name is not UTF-8 can still be given.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -75,17 +80,22 @@ int main(int argc, char** argv) {
         // Any readable file serves, a device or a pipe (a process substitution) too, but not a folder.
         const QFileInfo named(iniPath);
         if (!named.exists())
-            return usageError(QStringLiteral("settings file not found: ") + *options.iniPath);
+            return usageError(
+                QCoreApplication::translate("cli", "settings file not found: %1").arg(*options.iniPath));
         if (named.isDir())
-            return usageError(QStringLiteral("the settings file is a folder: ") + *options.iniPath);
+            return usageError(QCoreApplication::translate("cli", "the settings file is a folder: %1")
+                                  .arg(*options.iniPath));
         // Saving replaces the file by a renamed new one, which must never happen to a device or a pipe.
         if (options.save && !named.isFile())
-            return usageError(QStringLiteral("--save needs a regular settings file: ") + *options.iniPath);
+            return usageError(QCoreApplication::translate("cli", "--save needs a regular settings file: %1")
+                                  .arg(*options.iniPath));
         // Running with defaults instead of the file the user named would give other pages unasked. Asked
         // without opening: a named pipe gives its contents to one open only.
-        if (::access(toNativeName(iniPath).constData(), R_OK) != 0)
-            return usageError(QStringLiteral("cannot read the settings file ") + *options.iniPath +
-                              QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+        if (::access(toNativeName(iniPath).constData(), R_OK) != 0) {
+            const int error = errno; // before the translation is looked up
+            return usageError(QCoreApplication::translate("cli", "cannot read the settings file %1: %2")
+                                  .arg(*options.iniPath, QString::fromLocal8Bit(std::strerror(error))));
+        }
     }
     pinLocalTimeZone();
 
@@ -104,6 +114,9 @@ int main(int argc, char** argv) {
     values.WindowLoading = false;
     values.followFolderLinks = options.followLinks;
 
+    interruptNote =
+        QCoreApplication::translate("cli", "\nStopping after the current file (Ctrl-C again quits at once)\n")
+            .toUtf8();
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     action.sa_flags = SA_RESETHAND;
@@ -113,8 +126,11 @@ int main(int argc, char** argv) {
     const QString folder = NormalizeFolderPath(settings->FOLDER, places.searchFolder);
     struct stat folderInfo {};
     if (::stat(toNativeName(folder).constData(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))
-        std::fprintf(stderr, "veldrin-cli: the folder %s does not exist\n",
-                     displayName(folder).toUtf8().constData());
+        std::fprintf(stderr, "veldrin-cli: %s\n",
+                     QCoreApplication::translate("cli", "the folder %1 does not exist")
+                         .arg(displayName(folder))
+                         .toUtf8()
+                         .constData());
 
     prepareOutputFolder(places.outputFolder, isOn(access, u"OUTFOLDER"));
     RunEnv env{access, host, values, places.outputFolder, places.searchFolder};
@@ -126,16 +142,26 @@ int main(int argc, char** argv) {
     const bool saveFailed =
         options.save && !SaveSettingsFile(asMainWindowKeepsIt(*settings), iniPath, false, &saveError);
     if (saveFailed) {
-        std::fprintf(stderr, "veldrin-cli: could not save the settings to %s: %s\n",
-                     displayName(iniPath).toUtf8().constData(), saveError.toUtf8().constData());
+        std::fprintf(stderr, "veldrin-cli: %s\n",
+                     QCoreApplication::translate("cli", "could not save the settings to %1: %2")
+                         .arg(displayName(iniPath), saveError)
+                         .toUtf8()
+                         .constData());
     }
     if (result.end == RunResult::End::OverwriteRefused && !options.overwrite)
-        std::fprintf(stderr,
-                     "veldrin-cli: the list was not replaced; --overwrite replaces an existing list\n");
+        std::fprintf(stderr, "veldrin-cli: %s\n",
+                     QCoreApplication::translate(
+                         "cli", "the list was not replaced; --overwrite replaces an existing list")
+                         .toUtf8()
+                         .constData());
     const bool written = result.end == RunResult::End::Written && result.listFileCreated;
     if (written && !options.quiet) {
-        std::fprintf(stderr, "%d/%d files listed in %s\n", result.written, result.found,
-                     displayName(result.listFilePath).toUtf8().constData());
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("cli", "%1/%2 files listed in %3")
+                         .arg(QString::number(result.written), QString::number(result.found),
+                              displayName(result.listFilePath))
+                         .toUtf8()
+                         .constData());
     }
     if (!written)
         return 1;

@@ -7,52 +7,65 @@
 #include "startup/settings_file.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace veldrin {
 
 CliParse parseCliArguments(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes an HTML catalogue of the pictures in a folder."));
-    parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("the folder to search, as if typed into the folder box"),
-                                 QStringLiteral("[FOLDER]"));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("cli", "Writes an HTML catalogue of the pictures in a folder."));
+    parser.addPositionalArgument(
+        QStringLiteral("FOLDER"),
+        QCoreApplication::translate("cli", "the folder to search, as if typed into the folder box"),
+        QStringLiteral("[FOLDER]"));
     const QCommandLineOption ini(
-        QStringLiteral("ini"), QStringLiteral("settings file to read (default: the program's settings file)"),
+        QStringLiteral("ini"),
+        QCoreApplication::translate("cli", "settings file to read (default: the program's settings file)"),
         QStringLiteral("FILE"));
     const QCommandLineOption set(
         QStringLiteral("set"),
-        QStringLiteral("set one of the 34 keys for this run (repeatable, applied after the file)"),
+        QCoreApplication::translate(
+            "cli", "set one of the 34 keys for this run (repeatable, applied after the file)"),
         QStringLiteral("KEY=VALUE"));
     const QCommandLineOption save(
         QStringLiteral("save"),
-        QStringLiteral("write the settings back after the run, with the run's corrections"));
+        QCoreApplication::translate("cli",
+                                    "write the settings back after the run, with the run's corrections"));
     const QCommandLineOption overwrite(
         QStringLiteral("overwrite"),
-        QStringLiteral("answer Yes to the list-file overwrite questions (otherwise No)"));
+        QCoreApplication::translate("cli", "answer Yes to the list-file overwrite questions (otherwise No)"));
     const QCommandLineOption convertTga(
         QStringLiteral("convert-tga"),
-        QStringLiteral("answer Yes to the TGA conversion question (otherwise No)"));
+        QCoreApplication::translate("cli", "answer Yes to the TGA conversion question (otherwise No)"));
     const QCommandLineOption thumbnails(
         QStringLiteral("thumbnails"),
-        QStringLiteral("answer to thumbnail name clashes: overwrite or keep (otherwise keep)"),
+        QCoreApplication::translate("cli",
+                                    "answer to thumbnail name clashes: overwrite or keep (otherwise keep)"),
         QStringLiteral("overwrite|keep"));
-    const QCommandLineOption ignoreErrors(QStringLiteral("ignore-errors"),
-                                          QStringLiteral("answer Ignore to error boxes (otherwise Abort)"));
-    const QCommandLineOption open(QStringLiteral("open"),
-                                  QStringLiteral("open the result with its associated program when done"));
-    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("no progress output"));
+    const QCommandLineOption ignoreErrors(
+        QStringLiteral("ignore-errors"),
+        QCoreApplication::translate("cli", "answer Ignore to error boxes (otherwise Abort)"));
+    const QCommandLineOption open(
+        QStringLiteral("open"),
+        QCoreApplication::translate("cli", "open the result with its associated program when done"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"),
+                                   QCoreApplication::translate("cli", "no progress output"));
     const QCommandLineOption followLinks(
         QStringLiteral("follow-links"),
-        QStringLiteral("search folders reached through symbolic links too (each folder once; nothing is "
-                       "written outside the searched folder)"));
+        QCoreApplication::translate(
+            "cli", "search folders reached through symbolic links too (each folder once; nothing is "
+                   "written outside the searched folder)"));
     const QCommandLineOption screen(
         QStringLiteral("screen"),
-        QStringLiteral("screen size in pixels for the size checks (default 1920x1080 at 96 dpi)"),
+        QCoreApplication::translate(
+            "cli", "screen size in pixels for the size checks (default 1920x1080 at 96 dpi)"),
         QStringLiteral("WxH"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("show this help"));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version"));
+                                  QCoreApplication::translate("cli", "show this help"));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QCoreApplication::translate("cli", "show the version"));
     parser.addOptions({ini, set, save, overwrite, convertTga, thumbnails, ignoreErrors, open, quiet,
                        followLinks, screen, help, version});
 
@@ -64,9 +77,9 @@ CliParse parseCliArguments(const QStringList& arguments) {
     if (parser.isSet(help)) {
         result.output =
             parser.helpText() +
-            QStringLiteral(
-                "\nExit status: 0 the list was written (also after a stop); 1 the run ended before "
-                "writing it; 2 a usage error; 3 the list was written but --save failed.\n") +
+            QCoreApplication::translate(
+                "cli", "\nExit status: 0 the list was written (also after a stop); 1 the run ended before "
+                       "writing it; 2 a usage error; 3 the list was written but --save failed.\n") +
             u'\n' + settingsKeysHelp();
         return result;
     }
@@ -78,7 +91,7 @@ CliParse parseCliArguments(const QStringList& arguments) {
     CliOptions o;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        result.error = QStringLiteral("only one FOLDER may be given");
+        result.error = QCoreApplication::translate("cli", "only one FOLDER may be given");
         return result;
     }
     if (!positional.isEmpty())
@@ -88,7 +101,7 @@ CliParse parseCliArguments(const QStringList& arguments) {
     for (const QString& pair : parser.values(set)) {
         const qsizetype eq = pair.indexOf(u'=');
         if (eq <= 0) {
-            result.error = QStringLiteral("--set needs KEY=VALUE, not \"%1\"").arg(pair);
+            result.error = QCoreApplication::translate("cli", "--set needs KEY=VALUE, not \"%1\"").arg(pair);
             return result;
         }
         o.sets.emplace_back(pair.left(eq), pair.mid(eq + 1));
@@ -103,7 +116,9 @@ CliParse parseCliArguments(const QStringList& arguments) {
         } else if (answer == u"keep") {
             o.thumbnails = CliOptions::ThumbnailAnswer::Keep;
         } else {
-            result.error = QStringLiteral("--thumbnails takes overwrite or keep, not \"%1\"").arg(answer);
+            result.error =
+                QCoreApplication::translate("cli", "--thumbnails takes overwrite or keep, not \"%1\"")
+                    .arg(answer);
             return result;
         }
     }
@@ -115,7 +130,8 @@ CliParse parseCliArguments(const QStringList& arguments) {
         static const QRegularExpression size(QStringLiteral("^([1-9][0-9]{0,5})x([1-9][0-9]{0,5})$"));
         const QRegularExpressionMatch m = size.match(parser.value(screen));
         if (!m.hasMatch()) {
-            result.error = QStringLiteral("--screen takes WIDTHxHEIGHT in pixels, such as 1920x1080");
+            result.error = QCoreApplication::translate(
+                "cli", "--screen takes WIDTHxHEIGHT in pixels, such as 1920x1080");
             return result;
         }
         o.screen.widthPixels = m.captured(1).toInt();
@@ -131,14 +147,15 @@ std::optional<Settings> assembleSettings(const CliOptions& options, const QStrin
     Settings settings = readSettingsFile(iniPath, defaultFolder, &problem);
     if (!problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("cannot use the settings file %1: %2").arg(iniPath, problem);
+            *error = QCoreApplication::translate("cli", "cannot use the settings file %1: %2")
+                         .arg(iniPath, problem);
         return std::nullopt;
     }
     for (const auto& [key, value] : options.sets) {
         const SettingsKey* k = findSettingsKey(key.toUpper());
         if (!k) {
             if (error)
-                *error = QStringLiteral("unknown settings key \"%1\"").arg(key);
+                *error = QCoreApplication::translate("cli", "unknown settings key \"%1\"").arg(key);
             return std::nullopt;
         }
         // The file may hold anything and is read leniently; what is typed here is checked.
@@ -153,7 +170,8 @@ std::optional<Settings> assembleSettings(const CliOptions& options, const QStrin
         settings.FOLDER = *options.folder;
     if (settings.FOLDER.isEmpty()) {
         if (error)
-            *error = QStringLiteral("no folder to search: give FOLDER, or set FOLDER in the settings file");
+            *error = QCoreApplication::translate(
+                "cli", "no folder to search: give FOLDER, or set FOLDER in the settings file");
         return std::nullopt;
     }
     return asMainWindowKeepsIt(settings);

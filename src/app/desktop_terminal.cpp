@@ -2,6 +2,10 @@
 
 #include "desktop_terminal.h"
 
+#include "startup/startup.h"
+#include "startup/translations.h"
+
+#include <QCoreApplication>
 #include <QMessageLogContext>
 
 #include <cstdio>
@@ -12,16 +16,23 @@
 namespace veldrin {
 namespace {
 
-const char kHelp[] =
-    "Usage: veldrin [--help | --version]\n"
-    "The desktop program of VELDRIN: it makes an HTML catalogue of a folder of pictures.\n"
-    "Its window holds every setting; veldrin-cli makes the same pages from the command line.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Any other command line only shows the program's folder and the command line in a\n"
-    "box, and closing the window then leaves the settings file as it is. See veldrin(1).\n";
+QString helpText() {
+    return QCoreApplication::translate(
+        "cli", "Usage: veldrin [--help | --version]\n"
+               "The desktop program of VELDRIN: it makes an HTML catalogue of a folder of pictures.\n"
+               "Its window holds every setting; veldrin-cli makes the same pages from the command line.\n"
+               "\n"
+               "  --help     show this help and exit\n"
+               "  --version  show the version and exit\n"
+               "\n"
+               "Any other command line only shows the program's folder and the command line in a\n"
+               "box, and closing the window then leaves the settings file as it is. See veldrin(1).\n");
+}
+
+void printLine(std::FILE* out, const QString& text) {
+    std::fputs(text.toUtf8().constData(), out);
+    std::fflush(out);
+}
 
 struct HeldMessage {
     QtMsgType type;
@@ -33,6 +44,7 @@ QList<HeldMessage> held;
 
 void whileOpening(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
+        // No application and no translation yet: the source text.
         std::fputs("veldrin: cannot open the display to show the window on; veldrin-cli works without one\n",
                    stderr);
         std::fflush(stderr);
@@ -47,7 +59,10 @@ std::optional<int> answerOnTerminal(int argc, char** argv) {
     if (argc != 2)
         return std::nullopt;
     if (std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kHelp, stdout);
+        // An application of the core alone carries the translation; it needs no display.
+        QCoreApplication app(argc, argv);
+        const Translations translations = installTranslations(executableFolder());
+        printLine(stdout, helpText());
         return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
@@ -62,10 +77,13 @@ bool displayNamed() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-void reportNoDisplay() {
-    std::fputs("veldrin: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-               "veldrin-cli works without one\n",
-               stderr);
+void reportNoDisplay(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const Translations translations = installTranslations(executableFolder());
+    printLine(stderr,
+              QCoreApplication::translate("cli", "veldrin: no display to show the window on (DISPLAY and "
+                                                 "WAYLAND_DISPLAY are not set); veldrin-cli works without "
+                                                 "one\n"));
 }
 
 OpeningDisplay::OpeningDisplay() {

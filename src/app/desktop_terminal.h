@@ -18,7 +18,7 @@ std::optional<int> answerOnTerminal(int argc, char** argv);
 // Whether a window can be shown at all: a display is named, or QT_QPA_PLATFORM picks a platform.
 // Without one the program says so in one line on standard error and ends with status 1.
 bool displayNamed();
-void reportNoDisplay();
+void reportNoDisplay(int argc, char** argv);
 
 // While it lives, a display that is named but cannot be opened ends the program with one line and
 // status 1 instead of Qt's abort; the platform's own chatter meanwhile is held back and passed on

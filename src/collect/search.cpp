@@ -7,6 +7,7 @@
 #include "startup/native_name.h"
 #include "startup/startup.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -107,9 +108,10 @@ enum class ErrorChoice { Retry, Ignore, Abort };
 
 ErrorChoice askAboutError(RunHost& host, const VeldrinError& error) {
     host.beep();
-    const MessageAnswer answer = host.showMessage({QStringLiteral("SearchFile:") + error.description(),
-                                                   AppTitle() + QStringLiteral(" エラー"),
-                                                   MessageButtons::AbortRetryIgnore, MessageIcon::Critical});
+    const MessageAnswer answer =
+        host.showMessage({QStringLiteral("SearchFile:") + error.description(),
+                          AppTitle() + QCoreApplication::translate("collect", " エラー"),
+                          MessageButtons::AbortRetryIgnore, MessageIcon::Critical});
     if (answer == MessageAnswer::Retry)
         return ErrorChoice::Retry;
     if (answer == MessageAnswer::Ignore)
@@ -136,7 +138,7 @@ enum class EntryKind { File, Folder, Other };
 int searchFolder(const QString& root, const QString& subFolder, bool includeSubfolders, FoundFileList& list,
                  int startIndex, SearchState& state, bool outside) {
     RunHost& host = state.host;
-    host.setInfo(QStringLiteral("ファイル検索中... ") + root + subFolder);
+    host.setInfo(QCoreApplication::translate("collect", "ファイル検索中... %1").arg(root + subFolder));
     host.processEvents();
     if (host.stopRequested())
         return startIndex;

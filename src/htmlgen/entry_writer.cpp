@@ -13,6 +13,7 @@
 #include "startup/vb_runtime.h"
 #include "thumbs/thumbnail.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace veldrin {
@@ -57,8 +58,9 @@ QString link(const RunContext& run, const QString& url) {
                                : relativeUrl(url);
 }
 
-const QString kOutsideTree =
-    QStringLiteral("the folder lies outside the searched folder (reached through a symbolic link)");
+QString outsideTree() {
+    return QCoreApplication::translate("htmlgen", "検索するフォルダの外にあります（シンボリックリンクの先）");
+}
 
 // The file name without its extension; a name without "." or whose only "." comes first stays whole.
 QString withoutExtension(const QString& name) {
@@ -188,7 +190,7 @@ bool writeThumbnailEntry(RunContext& run, Entry& e) {
         bool thumbCreated = false;
         const bool thumbnailWanted = run.on(u"CREATESPIC") && size.SizeKnown;
         if (thumbnailWanted && !run.mayWriteIn(e.SubFolder))
-            run.env.values.notes.thumbnailsNotWritten.add(e.FilePath, kOutsideTree);
+            run.env.values.notes.thumbnailsNotWritten.add(e.FilePath, outsideTree());
         else if (thumbnailWanted) {
             thumbName = withoutExtension(e.FileName);
             run.guard.step([&] {
@@ -259,7 +261,8 @@ void WriteListEntries(RunContext& run) {
         if (host.stopRequested()) {
             host.beep();
             host.showMessage(
-                {QStringLiteral("リストの作成を中断します。（途中まで作成したリストは出力します）"),
+                {QCoreApplication::translate(
+                     "htmlgen", "リストの作成を中断します。（途中まで作成したリストは出力します）"),
                  AppTitle(), MessageButtons::Ok, MessageIcon::Warning});
             break;
         }
@@ -276,10 +279,11 @@ void WriteListEntries(RunContext& run) {
 
         const int percent =
             static_cast<int>(std::floor(static_cast<double>(run.ProcessedCount) / run.FoundCount * 100));
-        host.setInfo(QStringLiteral("処理中... ") + QString::number(run.ProcessedCount) + u'/' +
-                     QString::number(run.FoundCount) + QStringLiteral("   ") + e.FilePath);
-        host.setCaption(QStringLiteral("処理中... ") + QString::number(percent) + QStringLiteral("% ") +
-                        AppTitle());
+        host.setInfo(
+            QCoreApplication::translate("htmlgen", "処理中... %1/%2   %3")
+                .arg(QString::number(run.ProcessedCount), QString::number(run.FoundCount), e.FilePath));
+        host.setCaption(QCoreApplication::translate("htmlgen", "処理中... %1% %2")
+                            .arg(QString::number(percent), AppTitle()));
         host.progress(run.ProcessedCount, run.FoundCount, e.FilePath);
         host.processEvents();
 
@@ -294,7 +298,7 @@ void WriteListEntries(RunContext& run) {
 
         if (e.FileName.right(4).toLower() == u".tga" && values.JpegLibraryAvailable() &&
             !run.mayWriteIn(e.SubFolder)) {
-            values.notes.conversionsNotWritten.add(e.FilePath, kOutsideTree);
+            values.notes.conversionsNotWritten.add(e.FilePath, outsideTree());
         } else if (e.FileName.right(4).toLower() == u".tga" && values.JpegLibraryAvailable()) {
             run.guard.step([&] {
                 ThumbnailEnv env{settings, host, values};

@@ -5,6 +5,7 @@
 #include "startup/errors.h"
 #include "startup/startup.h"
 
+#include <QCoreApplication>
 #include <new>
 
 namespace veldrin {
@@ -20,14 +21,15 @@ bool ErrorHandler::step(const std::function<void()>& work) {
             kind = e.kind();
             description = e.description();
         } catch (const std::bad_alloc&) {
-            description = QStringLiteral("メモリが不足しています。");
+            description = QCoreApplication::translate("htmlgen", "メモリが不足しています。");
         }
         m_host.beep();
-        const QString caption = AppTitle() + QStringLiteral(" エラー");
+        const QString caption = AppTitle() + QCoreApplication::translate("htmlgen", " エラー");
         if (kind == ErrorKind::PathNotFound) {
             // The fixed text alone names neither the file nor the reason.
-            m_host.showMessage({QStringLiteral("ファイル名又は､パス名が不正です｡\r\n") + description, caption,
-                                MessageButtons::Ok, MessageIcon::Critical});
+            m_host.showMessage({QCoreApplication::translate("htmlgen", "ファイル名又は､パス名が不正です｡") +
+                                    QStringLiteral("\r\n") + description,
+                                caption, MessageButtons::Ok, MessageIcon::Critical});
             m_ended = true;
             throw RunEnded{};
         }

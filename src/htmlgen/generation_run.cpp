@@ -11,6 +11,7 @@
 #include "startup/startup.h"
 #include "startup/vb_runtime.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace veldrin {
@@ -73,7 +74,8 @@ void runSteps(RunContext& run, RunResult& result) {
     env.values.notes = {};
 
     if (settings.value(u"OUTFILENAME").trimmed().isEmpty()) {
-        tell(host, QStringLiteral("出力HTMLファイル名が指定されていません"), MessageIcon::Warning);
+        tell(host, QCoreApplication::translate("htmlgen", "出力HTMLファイル名が指定されていません"),
+             MessageIcon::Warning);
         result.end = RunResult::End::NoFileName;
         return;
     }
@@ -104,18 +106,19 @@ void runSteps(RunContext& run, RunResult& result) {
     guard.step([&] { exists = AnyFileExists(run.ListFilePath); });
     if (exists) {
         host.beep();
-        if (!ask(host,
-                 QStringLiteral("ファイル（") + run.ListFilePath +
-                     QStringLiteral("）が既に存在します。\r\n上書きしますか？"),
-                 Question::OverwriteList)) {
+        if (!ask(
+                host,
+                QCoreApplication::translate("htmlgen", "ファイル（%1）が既に存在します。\r\n上書きしますか？")
+                    .arg(run.ListFilePath),
+                Question::OverwriteList)) {
             result.end = RunResult::End::OverwriteRefused;
             return;
         }
         run.OverwriteConfirmed = true;
     }
 
-    host.setInfo(QStringLiteral("ファイル検索中..."));
-    host.setCaption(QStringLiteral("ファイル検索中... ") + AppTitle());
+    host.setInfo(QCoreApplication::translate("htmlgen", "ファイル検索中..."));
+    host.setCaption(QCoreApplication::translate("htmlgen", "ファイル検索中... %1").arg(AppTitle()));
     host.processEvents();
     guard.step([&] {
         run.FoundCount = SearchFile(run.TargetFolder, QString(), run.on(u"SUBFS"), run.FoundFiles, 0,
@@ -133,13 +136,14 @@ void runSteps(RunContext& run, RunResult& result) {
 
     host.setInfo(QString());
     if (run.FoundCount == 0) {
-        tell(host, QStringLiteral("対象ファイルは見つかりませんでした。"), MessageIcon::Information);
+        tell(host, QCoreApplication::translate("htmlgen", "対象ファイルは見つかりませんでした。"),
+             MessageIcon::Information);
         result.end = RunResult::End::NothingFound;
         return;
     }
 
-    host.setInfo(QStringLiteral("ソート中..."));
-    host.setCaption(QStringLiteral("ソート中... ") + AppTitle());
+    host.setInfo(QCoreApplication::translate("htmlgen", "ソート中..."));
+    host.setCaption(QCoreApplication::translate("htmlgen", "ソート中... %1").arg(AppTitle()));
     host.processEvents();
     guard.step(
         [&] { QuickSortFiles(run.FoundFiles, 0, static_cast<int>(run.FoundFiles.size()) - 1, settings); });
@@ -150,8 +154,10 @@ void runSteps(RunContext& run, RunResult& result) {
         if (exists) {
             host.beep();
             if (!ask(host,
-                     QStringLiteral("ファイル検索中に、他プロセスがファイル（") + run.ListFilePath +
-                         QStringLiteral("）を作成しました。\r\n上書きしますか？"),
+                     QCoreApplication::translate(
+                         "htmlgen",
+                         "ファイル検索中に、他プロセスがファイル（%1）を作成しました。\r\n上書きしますか？")
+                         .arg(run.ListFilePath),
                      Question::OverwriteList)) {
                 result.end = RunResult::End::OverwriteRefused;
                 return;
@@ -186,20 +192,21 @@ void runSteps(RunContext& run, RunResult& result) {
     if (!run.listFileCreated) {
         host.beep();
         tell(host,
-             QStringLiteral("ファイル（") + displayName(run.ListFilePath) +
-                 QStringLiteral("）を作成できませんでした。"),
+             QCoreApplication::translate("htmlgen", "ファイル（%1）を作成できませんでした。")
+                 .arg(displayName(run.ListFilePath)),
              MessageIcon::Warning);
         return;
     }
-    host.setInfo(QStringLiteral("処理完了 ") + QString::number(run.ProcessedCount) + u'/' +
-                 QString::number(run.FoundCount));
+    host.setInfo(QCoreApplication::translate("htmlgen", "処理完了 %1/%2")
+                     .arg(QString::number(run.ProcessedCount), QString::number(run.FoundCount)));
     host.beep();
 
     if (env.values.OpenWhenDone) {
         guard.step([&] { OpenResultInBrowser(env); });
     } else if (ask(host,
-                   QStringLiteral("ファイル（") + run.ListFilePath +
-                       QStringLiteral("）を作成しました。\r\nブラウザで表示しますか？"),
+                   QCoreApplication::translate("htmlgen",
+                                               "ファイル（%1）を作成しました。\r\nブラウザで表示しますか？")
+                       .arg(run.ListFilePath),
                    Question::OpenResult)) {
         guard.step([&] { OpenResultInBrowser(env); });
     }
@@ -238,13 +245,16 @@ QString runNotesText(const RunNotes& notes) {
     QStringList parts;
     const auto add = [&](const RunNote& note, const QString& text) {
         if (note.count > 0)
-            parts << text.arg(note.count).arg(displayName(note.firstPath));
+            parts << text.arg(QString::number(note.count), displayName(note.firstPath));
     };
     add(notes.thumbnailsLeftOut,
-        QStringLiteral("既存のサムネイル画像 %1 件を残したので元の画像を表示しています"
-                       "（上書きの質問に「はい」と答えると作り直します。最初: %2）"));
-    add(notes.thumbnailsNotWritten, QStringLiteral("サムネイル画像 %1 件を書き込めませんでした（最初: %2）"));
-    add(notes.conversionsNotWritten, QStringLiteral("%1 件の画像を JPEG に変換できませんでした（最初: %2）"));
+        QCoreApplication::translate("htmlgen",
+                                    "既存のサムネイル画像 %1 件を残したので元の画像を表示しています"
+                                    "（上書きの質問に「はい」と答えると作り直します。最初: %2）"));
+    add(notes.thumbnailsNotWritten,
+        QCoreApplication::translate("htmlgen", "サムネイル画像 %1 件を書き込めませんでした（最初: %2）"));
+    add(notes.conversionsNotWritten,
+        QCoreApplication::translate("htmlgen", "%1 件の画像を JPEG に変換できませんでした（最初: %2）"));
     add(notes.damagedPictures,
         QStringLiteral("%1 件の画像が壊れているので途中まで表示しています（最初: %2）"));
     return parts.join(QStringLiteral("　"));

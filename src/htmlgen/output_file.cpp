@@ -8,6 +8,7 @@
 #include "startup/native_name.h"
 #include "startup/sjis.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -108,7 +109,8 @@ void OutputFile::create(const QString& path) {
 void OutputFile::writeLine(const QString& text) {
     if (m_fd < 0)
         throw VeldrinError(ErrorKind::Other,
-                           QStringLiteral("ファイルが開かれていません。（") + displayName(m_path) + u'）');
+                           QCoreApplication::translate("htmlgen", "ファイルが開かれていません。（%1）")
+                               .arg(displayName(m_path)));
     // Make room first: when this fails nothing of the line has been taken.
     if (m_buffer.size() >= kFlushAt)
         flush();

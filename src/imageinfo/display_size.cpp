@@ -11,6 +11,8 @@
 #include "startup/native_name.h"
 #include "startup/vb_runtime.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -124,11 +126,13 @@ DisplaySize fitDisplaySize(const PictureMeasure& measure, const SettingsAccess& 
 QString reasonWithFile(const ImageInfo& real, QString reason, const QString& FilePath) {
     if (reason.isEmpty()) {
         if (real.ImageKind == image_kind::Unknown)
-            reason = QStringLiteral("画像の形式を判別できません。");
+            reason = QCoreApplication::translate("imageinfo", "画像の形式を判別できません。");
         else if (real.ImageKind == image_kind::Tga && real.Width == 0)
-            reason = QStringLiteral("TGA ファイルを読み込めません。");
+            reason = QCoreApplication::translate("imageinfo", "TGA ファイルを読み込めません。");
         else
-            reason = QStringLiteral("画像の大きさ（%1 x %2）が範囲外です。").arg(real.Width).arg(real.Height);
+            reason = QCoreApplication::translate("imageinfo", "画像の大きさ（%1 x %2）が範囲外です。")
+                         .arg(real.Width)
+                         .arg(real.Height);
     }
     const QString file = displayName(FilePath);
     return reason.contains(file) ? reason : file + QStringLiteral(": ") + reason;
@@ -144,8 +148,8 @@ DisplaySize showDisplaySize(const PictureMeasure& measure, const DisplayBox& box
     QString error;
     const DisplaySize size = fitDisplaySize(measure, box, &error);
     if (!size.SizeKnown) {
-        host.setInfo(QStringLiteral("画像情報取得エラー（") + reasonWithFile(measure.real, error, FilePath) +
-                     QStringLiteral("）"));
+        host.setInfo(QCoreApplication::translate("imageinfo", "画像情報取得エラー（%1）")
+                         .arg(reasonWithFile(measure.real, error, FilePath)));
         host.processEvents();
     }
     return size;

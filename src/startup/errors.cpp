@@ -4,6 +4,8 @@
 
 #include "startup/native_name.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 
@@ -13,16 +15,18 @@ VeldrinError::VeldrinError(ErrorKind kind, QString description)
     : std::runtime_error(description.toStdString()), m_kind(kind), m_description(std::move(description)) {}
 
 void throwOverflow() {
-    throw VeldrinError(ErrorKind::Overflow, QStringLiteral("オーバーフローしました。"));
+    throw VeldrinError(ErrorKind::Overflow,
+                       QCoreApplication::translate("startup", "オーバーフローしました。"));
 }
 
 void throwDivisionByZero() {
-    throw VeldrinError(ErrorKind::DivisionByZero, QStringLiteral("0 で除算しました。"));
+    throw VeldrinError(ErrorKind::DivisionByZero,
+                       QCoreApplication::translate("startup", "0 で除算しました。"));
 }
 
 void throwSubscriptOutOfRange() {
     throw VeldrinError(ErrorKind::SubscriptOutOfRange,
-                       QStringLiteral("インデックスが有効範囲にありません。"));
+                       QCoreApplication::translate("startup", "インデックスが有効範囲にありません。"));
 }
 
 VeldrinError fileError(int errnoValue, const QString& path, bool creating) {
@@ -32,43 +36,44 @@ VeldrinError fileError(int errnoValue, const QString& path, bool creating) {
     case ENOENT:
         if (!creating) {
             kind = ErrorKind::FileNotFound;
-            text = QStringLiteral("ファイルが見つかりません。");
+            text = QCoreApplication::translate("startup", "ファイルが見つかりません。");
             break;
         }
         [[fallthrough]];
     case ENOTDIR:
         kind = ErrorKind::PathNotFound;
-        text = QStringLiteral("パスが見つかりません。");
+        text = QCoreApplication::translate("startup", "パスが見つかりません。");
         break;
     case EACCES:
     case EPERM:
     case EROFS:
         kind = ErrorKind::PermissionDenied;
-        text =
-            creating ? QStringLiteral("書き込みできません。") : QStringLiteral("アクセスが拒否されました。");
+        text = creating ? QCoreApplication::translate("startup", "書き込みできません。")
+                        : QCoreApplication::translate("startup", "アクセスが拒否されました。");
         break;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
         kind = ErrorKind::DiskFull;
-        text = QStringLiteral("ディスクの空き容量が不足しています。");
+        text = QCoreApplication::translate("startup", "ディスクの空き容量が不足しています。");
         break;
     case EIO:
         kind = ErrorKind::DeviceError;
-        text = QStringLiteral("デバイス I/O エラーです。");
+        text = QCoreApplication::translate("startup", "デバイス I/O エラーです。");
         break;
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:
         kind = ErrorKind::BadFileName;
-        text = QStringLiteral("ファイル名が不正です。");
+        text = QCoreApplication::translate("startup", "ファイル名が不正です。");
         break;
     default:
-        text = QStringLiteral("ファイルにアクセスできません。");
+        text = QCoreApplication::translate("startup", "ファイルにアクセスできません。");
         break;
     }
-    return VeldrinError(kind, text + QStringLiteral("（") + displayName(path) + QStringLiteral(": ") +
-                                  QString::fromLocal8Bit(std::strerror(errnoValue)) + QStringLiteral("）"));
+    return VeldrinError(kind,
+                        QCoreApplication::translate("startup", "%1（%2: %3）")
+                            .arg(text, displayName(path), QString::fromLocal8Bit(std::strerror(errnoValue))));
 }
 
 } // namespace veldrin

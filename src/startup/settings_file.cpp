@@ -8,6 +8,7 @@
 #include "startup/sjis.h"
 #include "startup/startup.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -42,7 +43,7 @@ std::optional<QByteArray> readWholeFile(const QString& file, QString* problem = 
     }
     if (bytes.size() > kMaxSettingsFileBytes) {
         if (problem)
-            *problem = QStringLiteral("the file is larger than 1 MiB");
+            *problem = QCoreApplication::translate("startup", "the file is larger than 1 MiB");
         errno = EFBIG;
         return std::nullopt;
     }
@@ -159,14 +160,17 @@ bool SaveSettingsFile(const Settings& settings, const QString& file, bool starte
         return false;
     };
     if (startedWithCommandLine)
-        return failed(QStringLiteral("started with a command line: nothing is saved"));
+        return failed(
+            QCoreApplication::translate("startup", "started with a command line: nothing is saved"));
     ProfileText old;
     if (QFile::exists(file)) {
         // A file that exists but cannot be read is left alone rather than replaced by our keys only.
         std::optional<ProfileText> contents = readProfile(file);
-        if (!contents)
-            return failed(QStringLiteral("the file cannot be read: ") +
-                          QString::fromLocal8Bit(std::strerror(errno)));
+        if (!contents) {
+            const int error = errno; // before the translation is looked up
+            return failed(QCoreApplication::translate("startup", "the file cannot be read: %1")
+                              .arg(QString::fromLocal8Bit(std::strerror(error))));
+        }
         old = std::move(*contents);
     }
     std::vector<std::pair<QString, QByteArray>> values;

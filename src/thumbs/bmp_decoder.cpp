@@ -2,6 +2,8 @@
 
 #include "decoders.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -52,7 +54,7 @@ public:
         std::array<std::uint8_t, 14 + 124 + 16> h{};
         const std::size_t got = file->readAt(0, h.data(), h.size());
         if (got < 26)
-            failPicture(file->path(), QStringLiteral("the header is cut short"));
+            failPicture(file->path(), QCoreApplication::translate("thumbs", "ヘッダーが途中で切れています"));
         auto d = std::unique_ptr<BmpDecoder>(new BmpDecoder);
         d->m_dataOffset = le32(&h[10]);
         const std::uint32_t headerSize = le32(&h[14]);

@@ -2,6 +2,8 @@
 
 #include "thumbs/thumbnail.h"
 
+#include <QCoreApplication>
+
 #include "startup/errors.h"
 #include "startup/shared_routines.h"
 #include "startup/startup.h"
@@ -22,8 +24,9 @@ std::optional<QString> ConvertTgaToJpeg(const QString& Folder, const QString& Fi
     if (values.TgaConversionAnswer == 0) {
         env.host.beep();
         const MessageAnswer answer = env.host.showMessage(
-            {QStringLiteral("TGAファイルをJPEGファイルに変換しますか？\r\n（圧縮率等はサムネイル用画像の設定"
-                            "を使用します）"),
+            {QCoreApplication::translate(
+                 "thumbs", "TGAファイルをJPEGファイルに変換しますか？\r\n（圧縮率等はサムネイル用画像の設定"
+                           "を使用します）"),
              AppTitle(), MessageButtons::YesNo, MessageIcon::Question, Question::ConvertTga});
         values.TgaConversionAnswer = answer == MessageAnswer::Yes ? 1 : 2;
     }
@@ -50,14 +53,16 @@ std::optional<QString> ConvertTgaToJpeg(const QString& Folder, const QString& Fi
         return std::nullopt;
     }
     if (result != 0) {
-        const QString reason = result == SAVEJPG_WRITE_FAILED   ? QString::fromLocal8Bit(std::strerror(errno))
-                               : result == SAVEJPG_BAD_ARGUMENT ? QStringLiteral("too large for a JPEG file")
-                                                                : QStringLiteral("JPEG encoding failed");
+        const QString reason = result == SAVEJPG_WRITE_FAILED ? QString::fromLocal8Bit(std::strerror(errno))
+                               : result == SAVEJPG_BAD_ARGUMENT
+                                   ? QCoreApplication::translate("thumbs", "JPEG ファイルには大きすぎます")
+                                   : QCoreApplication::translate("thumbs", "JPEG に圧縮できませんでした");
         values.notes.conversionsNotWritten.add(source, reason);
         return std::nullopt;
     }
     if (damaged)
-        values.notes.damagedPictures.add(source, QStringLiteral("the data ends early or is damaged"));
+        values.notes.damagedPictures.add(
+            source, QCoreApplication::translate("thumbs", "データが途中で終わっているか壊れています"));
     CopyFileTimes(source, target);
     return jpegName;
 }

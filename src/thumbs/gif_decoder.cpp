@@ -2,6 +2,8 @@
 
 #include "decoders.h"
 
+#include <QCoreApplication>
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -88,7 +90,8 @@ private:
                     failPicture(m_file->path(), reason(m_gif->Error));
                 const GifImageDesc& frame = m_gif->Image;
                 if (frame.Width < 1 || frame.Height < 1)
-                    failPicture(m_file->path(), QStringLiteral("the first frame is empty"));
+                    failPicture(m_file->path(),
+                                QCoreApplication::translate("thumbs", "最初のフレームが空です"));
                 m_colours = frame.ColorMap ? frame.ColorMap : m_gif->SColorMap;
                 return;
             }
@@ -105,7 +108,7 @@ private:
                 }
                 continue;
             }
-            failPicture(m_file->path(), QStringLiteral("no picture in the file"));
+            failPicture(m_file->path(), QCoreApplication::translate("thumbs", "ファイルに画像がありません"));
         }
     }
 

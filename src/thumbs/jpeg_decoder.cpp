@@ -2,6 +2,8 @@
 
 #include "decoders.h"
 
+#include <QCoreApplication>
+
 #include "imageinfo/exif_orientation.h"
 #include "startup/errors.h"
 #include "startup/native_name.h"
@@ -210,7 +212,7 @@ public:
 private:
     [[noreturn]] void fail() const {
         throw VeldrinError(ErrorKind::Other,
-                           QStringLiteral("JPEG を読み込めません: %1（%2）")
+                           QCoreApplication::translate("thumbs", "JPEG を読み込めません: %1（%2）")
                                .arg(QString::fromLocal8Bit(m_d->err.message), displayName(m_file->path())));
     }
 

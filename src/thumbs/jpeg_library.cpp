@@ -9,6 +9,7 @@
 #include "thumbs/thumbnail.h"
 
 #include "startup/native_name.h"
+#include <QCoreApplication>
 #include <QDir>
 
 #include <QFile>
@@ -157,15 +158,17 @@ void CheckJpegLibrary(SettingsAccess& settings, RunHost& host, RunValues& values
     if (values.WindowLoading) {
         host.beep();
         host.showMessage(
-            {QStringLiteral(
+            {QCoreApplication::translate(
+                 "thumbs",
                  "システムフォルダに「KestrumJPEG保存DLL」（ファイル名：'SaveJPG.DLL'）が存在しないので、\r\n"
                  "サムネイル用画像ファイル作成機能、TGA→JPEG変換機能は使用できません。\r\n"
                  "'SaveJPG.DLL'"
                  "は、当ソフトの配布ファイルに同梱されていますので、システムフォルダにコピーしてください。\r"
                  "\n"
-                 "このコンピュータのシステムフォルダは '") +
-                 system + QStringLiteral("です。"),
-             AppTitle() + QStringLiteral("　DLLチェック"), MessageButtons::Ok, MessageIcon::Warning});
+                 "このコンピュータのシステムフォルダは '%1です。")
+                 .arg(system),
+             AppTitle() + QCoreApplication::translate("thumbs", "　DLLチェック"), MessageButtons::Ok,
+             MessageIcon::Warning});
     }
 }
 

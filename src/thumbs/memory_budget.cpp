@@ -2,6 +2,8 @@
 
 #include "thumbs/memory_budget.h"
 
+#include <QCoreApplication>
+
 #include "startup/errors.h"
 #include "startup/native_name.h"
 #include "thumbs/thumbnail_pool.h"
@@ -34,7 +36,8 @@ MemoryBudget::Reservation MemoryBudget::reserve(std::int64_t bytes, const QStrin
     if (bytes < 0 || bytes > m_total) {
         throw VeldrinError(
             ErrorKind::Other,
-            QStringLiteral("画像が大きすぎます（%1: 展開に %2 MB が必要ですが、上限は %3 MB です）")
+            QCoreApplication::translate(
+                "thumbs", "画像が大きすぎます（%1: 展開に %2 MB が必要ですが、上限は %3 MB です）")
                 .arg(displayName(path))
                 .arg((bytes + (1 << 20) - 1) >> 20)
                 .arg(m_total >> 20));

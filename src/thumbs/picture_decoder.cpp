@@ -2,6 +2,8 @@
 
 #include "thumbs/picture_decoder.h"
 
+#include <QCoreApplication>
+
 #include "decoders.h"
 
 #include "startup/errors.h"
@@ -31,13 +33,15 @@ PictureFile::PictureFile(const QString& path) : m_path(path) {
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(m_fd);
-        throw VeldrinError(ErrorKind::Other,
-                           QStringLiteral("画像ファイルではありません（%1）").arg(displayName(path)));
+        throw VeldrinError(
+            ErrorKind::Other,
+            QCoreApplication::translate("thumbs", "画像ファイルではありません（%1）").arg(displayName(path)));
     }
     if (info.st_size == 0) {
         ::close(m_fd);
-        throw VeldrinError(ErrorKind::Other,
-                           QStringLiteral("画像ファイルが空です（%1）").arg(displayName(path)));
+        throw VeldrinError(
+            ErrorKind::Other,
+            QCoreApplication::translate("thumbs", "画像ファイルが空です（%1）").arg(displayName(path)));
     }
     m_size = info.st_size;
     m_head.resize(64);
@@ -77,17 +81,18 @@ QByteArray PictureFile::readAll() const {
 
 void failPicture(const QString& path, const QString& reason) {
     throw VeldrinError(ErrorKind::Other,
-                       QStringLiteral("画像を読み込めません: %1（%2）").arg(reason, displayName(path)));
+                       QCoreApplication::translate("thumbs", "画像を読み込めません: %1（%2）")
+                           .arg(reason, displayName(path)));
 }
 
 void checkPixelCount(const QString& path, std::int64_t width, std::int64_t height) {
     if (width < 1 || height < 1)
-        failPicture(path, QStringLiteral("画像の大きさ（%1 x %2）が範囲外です。").arg(width).arg(height));
+        failPicture(path, QCoreApplication::translate("thumbs", "画像の大きさ（%1 x %2）が範囲外です。")
+                              .arg(QString::number(width), QString::number(height)));
     if (width * height > kMaxStreamedPixels) {
-        throw VeldrinError(ErrorKind::Other, QStringLiteral("画像が大きすぎます（%1: %2 x %3）")
-                                                 .arg(displayName(path))
-                                                 .arg(width)
-                                                 .arg(height));
+        throw VeldrinError(ErrorKind::Other,
+                           QCoreApplication::translate("thumbs", "画像が大きすぎます（%1: %2 x %3）")
+                               .arg(displayName(path), QString::number(width), QString::number(height)));
     }
 }
 

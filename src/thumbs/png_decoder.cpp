@@ -2,6 +2,8 @@
 
 #include "decoders.h"
 
+#include <QCoreApplication>
+
 #include "startup/errors.h"
 #include "startup/native_name.h"
 
@@ -51,7 +53,7 @@ public:
         if (m_png)
             m_info = png_create_info_struct(m_png);
         if (!m_png || !m_info)
-            failPicture(m_file->path(), QStringLiteral("out of memory"));
+            failPicture(m_file->path(), QCoreApplication::translate("thumbs", "メモリが不足しています。"));
         png_set_read_fn(m_png, m_file.get(), readBytes);
         png_uint_32 width = 0, height = 0;
         int depth = 0, colour = 0, interlace = 0;

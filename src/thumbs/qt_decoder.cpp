@@ -2,6 +2,7 @@
 
 #include "decoders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -49,8 +50,10 @@ public:
         m_reader.setAutoTransform(false);
         const QSize size = m_reader.size();
         if (!m_reader.canRead() || !size.isValid())
-            failPicture(m_file->path(), m_reader.canRead() ? QStringLiteral("the picture's size is not known")
-                                                           : QStringLiteral("unknown format"));
+            failPicture(m_file->path(),
+                        m_reader.canRead()
+                            ? QCoreApplication::translate("thumbs", "画像の大きさが分かりません")
+                            : QCoreApplication::translate("thumbs", "画像の形式を判別できません。"));
         checkPixelCount(m_file->path(), size.width(), size.height());
         m_width = size.width();
         m_height = size.height();

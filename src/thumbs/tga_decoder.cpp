@@ -2,6 +2,8 @@
 
 #include "decoders.h"
 
+#include <QCoreApplication>
+
 #include "imageinfo/tga_loader.h"
 #include "startup/errors.h"
 #include "startup/native_name.h"
@@ -38,7 +40,8 @@ std::unique_ptr<PictureDecoder> openTga(const QString& path) {
         if (::stat(toNativeName(path).constData(), &info) != 0)
             throw fileError(errno, displayName(path), false);
         throw VeldrinError(ErrorKind::Other,
-                           QStringLiteral("TGA ファイルを読み込めません（%1）").arg(displayName(path)));
+                           QCoreApplication::translate("thumbs", "TGA ファイルを読み込めません（%1）")
+                               .arg(displayName(path)));
     }
     checkPixelCount(path, picture->width(), picture->height());
     return std::make_unique<TgaDecoder>(std::move(*picture));

@@ -11,6 +11,8 @@
 
 #include "savejpg.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -19,7 +21,7 @@ namespace veldrin {
 namespace {
 
 QString thumbnailCaption() {
-    return AppTitle() + QStringLiteral("　サムネイル画像作成");
+    return AppTitle() + QCoreApplication::translate("thumbs", "　サムネイル画像作成");
 }
 
 bool askThumbnail(RunHost& host, const QString& text, Question question) {
@@ -101,18 +103,23 @@ bool mayOverwrite(const QString& path, ThumbnailEnv& env) {
         return false;
     const bool overwrite =
         askThumbnail(env.host,
-                     path + QStringLiteral("が存在します。\r\n現在のファイルを新しいファイルで上書きしますか"
-                                           "？\r\n（上書きしない場合サム"
-                                           "ネイル画像は使用されません）"),
+                     QCoreApplication::translate(
+                         "thumbs", "%1が存在します。\r\n現在のファイルを新しいファイルで上書きしますか"
+                                   "？\r\n（上書きしない場合サム"
+                                   "ネイル画像は使用されません）")
+                         .arg(path),
                      Question::OverwriteThumbnail);
     if (overwrite) {
-        if (askThumbnail(env.host, QStringLiteral("名前が重複するファイルを全て上書きしますか？"),
-                         Question::OverwriteAllThumbnails))
+        if (askThumbnail(
+                env.host,
+                QCoreApplication::translate("thumbs", "名前が重複するファイルを全て上書きしますか？"),
+                Question::OverwriteAllThumbnails))
             values.ThumbOverwriteAnswer = 1;
         return true;
     }
     if (askThumbnail(env.host,
-                     QStringLiteral("名前が重複するファイルは全て上書きせずに現在のファイルを残しますか？"),
+                     QCoreApplication::translate(
+                         "thumbs", "名前が重複するファイルは全て上書きせずに現在のファイルを残しますか？"),
                      Question::KeepAllThumbnails))
         values.ThumbOverwriteAnswer = 2;
     return false;
@@ -168,7 +175,8 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
         return true;
     }
     if (choice.questionDue && !mayOverwrite(path, env)) {
-        values.notes.thumbnailsLeftOut.add(path, QStringLiteral("kept at the user's answer"));
+        values.notes.thumbnailsLeftOut.add(
+            path, QCoreApplication::translate("thumbs", "上書きしない答えで残しました"));
         return false;
     }
 
@@ -179,13 +187,14 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
         env.preparedPixels ? env.preparedPixels()
                            : makeThumbnailPixels({Folder + SourceName, Width, Height, mode.value_or(0)});
     if (pixels.loadFailed) {
-        env.host.setInfo(QStringLiteral("画像変換エラー（") + pixels.loadError + QStringLiteral("）"));
+        env.host.setInfo(QCoreApplication::translate("thumbs", "画像変換エラー（%1）").arg(pixels.loadError));
         env.host.processEvents();
         return false;
     }
     if (pixels.damaged)
-        values.notes.damagedPictures.add(Folder + SourceName,
-                                         QStringLiteral("the data ends early or is damaged"));
+        values.notes.damagedPictures.add(
+            Folder + SourceName,
+            QCoreApplication::translate("thumbs", "データが途中で終わっているか壊れています"));
     if (!mode || pixels.picture.isNull())
         return false; // a failed scaling leaves no thumbnail; the entry uses the picture
 
@@ -200,7 +209,8 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
         else if (result == SAVEJPG_WRITE_FAILED)
             values.notes.thumbnailsNotWritten.add(path, QString::fromLocal8Bit(std::strerror(error)));
         else
-            values.notes.thumbnailsNotWritten.add(path, QStringLiteral("JPEG encoding failed"));
+            values.notes.thumbnailsNotWritten.add(
+                path, QCoreApplication::translate("thumbs", "JPEG に圧縮できませんでした"));
     } catch (const VeldrinError&) {
         written = false; // a quality that cannot be read leaves no thumbnail; the entry uses the picture
     }

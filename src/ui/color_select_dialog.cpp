@@ -5,6 +5,7 @@
 #include "ui/color_swatch.h"
 #include "ui_color_select_dialog.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <array>
@@ -21,6 +22,8 @@ constexpr std::array<unsigned, 48> kSwatchRgb = {
     0x404040, 0x800000, 0x804000, 0x808000, 0x008000, 0x008080, 0x000080, 0x800080, //
     0x000000, 0x400000, 0x804040, 0x404000, 0x004000, 0x004040, 0x000040, 0x400040,
 };
+
+constexpr int kSwatchColumns = 8;
 
 // Red first as written above, red in the low byte as Windows stores it.
 int windowsValue(unsigned rgb) {
@@ -39,7 +42,10 @@ ColorSelectDialog::ColorSelectDialog(ColorSwatch* target, QWidget* parent)
     for (int i = 0; i < static_cast<int>(kSwatchRgb.size()); ++i) {
         auto* swatch = findChild<ColorSwatch*>(QStringLiteral("Picture%1").arg(i + 1));
         swatch->setColorValue(windowsValue(kSwatchRgb[static_cast<size_t>(i)]));
+        swatch->setFocusPolicy(Qt::ClickFocus);
+        swatch->installEventFilter(this);
         connect(swatch, &ColorSwatch::clicked, this, [this, swatch] { swatchClicked(swatch); });
+        m_swatches << swatch;
     }
     // valueChanged follows the thumb while it is dragged; sliderMoved covers a bar without tracking.
     for (QScrollBar* bar : {m_ui->HScrollR, m_ui->HScrollG, m_ui->HScrollB}) {
@@ -52,6 +58,56 @@ ColorSelectDialog::ColorSelectDialog(ColorSwatch* target, QWidget* parent)
     if (m_target)
         m_ui->pic_SelectColor->setColorValue(m_target->colorValue());
     ColorToScrollBars();
+    // Tab reaches the swatches once, at the current colour's if it is one of them.
+    ColorSwatch* start = m_swatches.front();
+    for (ColorSwatch* swatch : std::as_const(m_swatches)) {
+        if (swatch->colorValue() == selectedColor()) {
+            start = swatch;
+            break;
+        }
+    }
+    makeTabStop(start);
+}
+
+void ColorSelectDialog::makeTabStop(ColorSwatch* swatch) {
+    for (ColorSwatch* other : std::as_const(m_swatches))
+        other->setFocusPolicy(other == swatch ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool ColorSelectDialog::eventFilter(QObject* watched, QEvent* event) {
+    auto* swatch = qobject_cast<ColorSwatch*>(watched);
+    const qsizetype index = swatch ? m_swatches.indexOf(swatch) : -1;
+    if (index < 0)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        makeTabStop(swatch); // Tab comes back to the swatch left last
+    } else if (event->type() == QEvent::KeyPress) {
+        // The arrow keys move through the grid of 8 by 6 and stop at its edges.
+        const int row = static_cast<int>(index) / kSwatchColumns;
+        const int column = static_cast<int>(index) % kSwatchColumns;
+        const int rows = static_cast<int>(m_swatches.size()) / kSwatchColumns;
+        int next = -1;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+            next = column > 0 ? static_cast<int>(index) - 1 : -1;
+            break;
+        case Qt::Key_Right:
+            next = column < kSwatchColumns - 1 ? static_cast<int>(index) + 1 : -1;
+            break;
+        case Qt::Key_Up:
+            next = row > 0 ? static_cast<int>(index) - kSwatchColumns : -1;
+            break;
+        case Qt::Key_Down:
+            next = row < rows - 1 ? static_cast<int>(index) + kSwatchColumns : -1;
+            break;
+        default:
+            return QDialog::eventFilter(watched, event);
+        }
+        if (next >= 0)
+            m_swatches[next]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 ColorSelectDialog::~ColorSelectDialog() = default;

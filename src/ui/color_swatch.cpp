@@ -2,6 +2,7 @@
 
 #include "ui/color_swatch.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -36,6 +37,38 @@ void ColorSwatch::paintEvent(QPaintEvent* event) {
         painter.fillRect(contentsRect(), color());
     }
     QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The selection colour around the swatch, and inside it a line that stands out from the swatch's
+    // own colour, so that the focus shows on white, black and the selection colour alike.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(color().lightness() < 128 ? Qt::white : Qt::black, 1, Qt::DotLine));
+    painter.drawRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5));
+}
+
+void ColorSwatch::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit clicked();
+        event->accept();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void ColorSwatch::focusInEvent(QFocusEvent* event) {
+    update();
+    QFrame::focusInEvent(event);
+}
+
+void ColorSwatch::focusOutEvent(QFocusEvent* event) {
+    update();
+    QFrame::focusOutEvent(event);
 }
 
 void ColorSwatch::mouseReleaseEvent(QMouseEvent* event) {

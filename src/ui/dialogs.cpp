@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QUrl>
@@ -28,15 +29,6 @@ template <class T> T* findControl(QWidget* caller, const QString& name) {
             return widget;
     }
     return nullptr;
-}
-
-QUrl homePage() {
-    const QString configured = QStringLiteral(VELDRIN_HOME_PAGE);
-    if (!configured.isEmpty())
-        return QUrl(configured);
-    // Found from the program's own folder, so the README opens wherever the installation sits.
-    return QUrl::fromLocalFile(
-        QDir::cleanPath(executableFolder() + QStringLiteral(VELDRIN_BIN_TO_DOC_DIR "/README.md")));
 }
 
 void centreOnScreen(QWidget* dialog) {
@@ -64,16 +56,35 @@ void showColorSelect(QWidget* caller, const QString& target) {
 
 void showVersionBox(QWidget* parent) {
     QApplication::beep();
-    showMessageBox(parent, {versionText(readHostFacts()), AppTitle() + QStringLiteral("　バージョン情報"),
+    showMessageBox(parent, {versionText(readHostFacts()),
+                            AppTitle() + QCoreApplication::translate("Dialogs", "　バージョン情報"),
                             MessageButtons::Ok, MessageIcon::Information});
 }
 
 void openHomePage(QWidget* parent) {
-    const QUrl page = homePage();
+    QUrl page(QStringLiteral(VELDRIN_HOME_PAGE));
+    if (page.isEmpty()) {
+        // The README installed with the program is its home page, found from the program's own
+        // folder wherever the installation sits. A build tree has none there: say where it is.
+        const QString readme =
+            QDir::cleanPath(executableFolder() + QStringLiteral(VELDRIN_BIN_TO_DOC_DIR "/README.md"));
+        if (!QFileInfo(readme).isFile()) {
+            showMessageBox(parent, {QCoreApplication::translate(
+                                        "Dialogs", "ホームページ（README.md）が見つかりませんでした。\r\n"
+                                                   "探した場所: %1\r\n"
+                                                   "インストールすると %2 に置かれます。")
+                                        .arg(readme, QStringLiteral(VELDRIN_INSTALLED_README)),
+                                    AppTitle(), MessageButtons::Ok, MessageIcon::Information});
+            return;
+        }
+        page = QUrl::fromLocalFile(readme);
+    }
     // Without a browser or file viewer nothing would happen at all; say where the page is instead.
     if (!QDesktopServices::openUrl(page))
-        showMessageBox(parent, {QStringLiteral("ホームページを開けませんでした。\r\n") + page.toString(),
-                                AppTitle(), MessageButtons::Ok, MessageIcon::Warning});
+        showMessageBox(parent,
+                       {QCoreApplication::translate("Dialogs", "ホームページを開けませんでした。\r\n%1")
+                            .arg(page.toDisplayString(QUrl::PreferLocalFile)),
+                        AppTitle(), MessageButtons::Ok, MessageIcon::Warning});
 }
 
 } // namespace veldrin::ui

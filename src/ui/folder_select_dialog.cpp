@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QImage>
-#include <QInputDialog>
 #include <QStorageInfo>
 #include <QTimer>
 
@@ -81,16 +80,11 @@ QRect previewPlacement(QSize inner, QSize picture) {
     return QRect((inner.width() - w) / 2, (inner.height() - h) / 2, w, h);
 }
 
-QString askLocation(QWidget* parent) {
-    return QInputDialog::getText(parent, QStringLiteral("ﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞ"),
-                                 QStringLiteral("場所（smb://, sftp://, ftp://, dav://）:"))
-        .trimmed();
-}
-
 } // namespace
 
 FolderSelectDialog::FolderSelectDialog(QLineEdit* target, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmFileSelect>()), m_target(target), m_prompt(askLocation) {
+    : QDialog(parent), m_ui(std::make_unique<Ui::frmFileSelect>()), m_target(target),
+      m_prompt(askNetworkLocation) {
     m_ui->setupUi(this);
     layout()->activate(); // the preview is sized from the frame, shown or not
     m_ui->dirDir->installEventFilter(this);
@@ -121,9 +115,9 @@ FolderSelectDialog::FolderSelectDialog(QLineEdit* target, QWidget* parent)
     fillFolderList();
     m_ui->lblPath->setText(m_folder);
 
-    m_ui->FilesSelect->addItem(QStringLiteral("PictureFiles(*.gif *.jpg *.jpeg *.bmp)"),
+    m_ui->FilesSelect->addItem(tr("PictureFiles(*.gif *.jpg *.jpeg *.bmp)"),
                                QStringLiteral("*.gif;*.jpg*;*.jpeg;*.bmp"));
-    m_ui->FilesSelect->addItem(QStringLiteral("AllFiles(*.*)"), QStringLiteral("*.*"));
+    m_ui->FilesSelect->addItem(tr("AllFiles(*.*)"), QStringLiteral("*.*"));
     FilesSelect_Click(0);
     m_ui->Picture_view->hide();
 }
@@ -177,8 +171,8 @@ void FolderSelectDialog::drvDrive_Change(int index) {
     const QString error = enterError(root);
     if (error.isEmpty() && enterFolder(root))
         return;
-    showMessageBox(this, {error.isEmpty() ? QStringLiteral("デバイスの準備ができていません。") : error,
-                          QStringLiteral("ドライブ名変更エラー")});
+    showMessageBox(
+        this, {error.isEmpty() ? tr("デバイスの準備ができていません。") : error, tr("ドライブ名変更エラー")});
     selectDriveOf(m_folder);
 }
 
@@ -308,6 +302,14 @@ void FolderSelectDialog::cmdNet_Click() {
     const QString location = m_prompt ? m_prompt(this) : QString();
     if (location.isEmpty())
         return;
+    const auto fail = [this, &location](const MountResult& result) {
+        showMessageBox(this, {mountErrorText(result, location), AppTitle() + tr(" エラー"),
+                              MessageButtons::Ok, MessageIcon::Critical});
+    };
+    if (!looksLikeNetworkLocation(location)) {
+        fail({false, MountError::InvalidLocation, {}, {}});
+        return;
+    }
     if (!m_mount) {
         m_ownMount = makeGioNetworkMount();
         m_mount = m_ownMount.get();
@@ -316,9 +318,16 @@ void FolderSelectDialog::cmdNet_Click() {
     const MountResult result = m_mount->mount(location, this);
     QApplication::restoreOverrideCursor();
     if (!result.mounted) {
-        showMessageBox(this, {result.error, AppTitle() + QStringLiteral(" エラー"), MessageButtons::Ok,
-                              MessageIcon::Critical});
+        if (result.error != MountError::Cancelled)
+            fail(result);
         return;
+    }
+    if (result.localPath.isEmpty()) {
+        // Mounted, but without a folder of its own the lists below cannot show what it holds.
+        showMessageBox(this, {tr("ネットワークの場所（%1）に接続しましたが、フォルダとして開けません。\r\n"
+                                 "ネットワークの場所をフォルダとして見せる機能（gvfs-fuse）が必要です。")
+                                  .arg(location),
+                              AppTitle(), MessageButtons::Ok, MessageIcon::Warning});
     }
     if (!result.localPath.isEmpty() && !m_networkRoots.contains(result.localPath))
         m_networkRoots << QDir::cleanPath(result.localPath);

@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 
+#include "column_flow_layout.h"
 #include "htmlgen/generation_run.h"
 #include "startup/errors.h"
 #include "startup/program_places.h"
@@ -20,12 +21,14 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QScreen>
+#include <QStyle>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace veldrin::ui {
 namespace {
-
-const QString kStopCaption = QStringLiteral("キャンセル(&C)");
 
 // The order in which loading hands the keys to their controls; rules run between some of them.
 constexpr const char16_t* kLoadOrder[] = {
@@ -62,6 +65,9 @@ MainWindow::MainWindow(StartupState state, QString applicationFolder, QWidget* p
     : QMainWindow(parent), m_ui(std::make_unique<Ui::frmMain>()), m_state(std::move(state)),
       m_applicationFolder(withTrailingSlash(applicationFolder)) {
     m_ui->setupUi(this);
+    auto* columns = new ColumnFlowLayout(m_ui->settingsColumns, 18, 12);
+    for (QWidget* column : {m_ui->column1, m_ui->column2, m_ui->column3})
+        columns->addWidget(column);
     for (int i = 0; i < m_ui->Combo_SortItem->count(); ++i)
         m_ui->Combo_SortItem->setItemData(i, i);
     for (int i = 0; i < m_ui->Combo_STRETCHBLT_INIT->count(); ++i)
@@ -78,6 +84,43 @@ MainWindow::MainWindow(StartupState state, QString applicationFolder, QWidget* p
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event) {
+    // Measured when first shown: only then do the layouts know every control's size.
+    if (!m_fitted) {
+        m_fitted = true;
+        fitToScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::fitToScreen() {
+    // Every setting in view where the screen allows; on a smaller screen the window fits it and the
+    // settings scroll, while the information line and the buttons stay in view. The settings get room
+    // for a scroll bar too: one that shows for a moment while the window is first laid out would
+    // otherwise leave the columns wrapped under a scroll bar that then stays.
+    const QMargins margins = m_ui->layoutMain->contentsMargins();
+    const int spacing = m_ui->layoutMain->spacing();
+    const QSize settings = m_ui->settingsArea->sizeHint();
+    const QSize buttons = m_ui->layoutButtons->sizeHint();
+    const QSize natural(
+        std::max(settings.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent), buttons.width()) +
+            margins.left() + margins.right(),
+        menuBar()->sizeHint().height() + margins.top() + settings.height() + spacing +
+            m_ui->Label_Info->sizeHint().height() + spacing + buttons.height() + margins.bottom());
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn) {
+        resize(natural);
+        return;
+    }
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize room = shownOn->availableGeometry().size() - QSize(8, title + 8);
+    resize(natural.boundedTo(room).expandedTo(minimumSizeHint()));
+}
+
+QString MainWindow::stopCaption() {
+    return tr("キャンセル(&C)");
+}
 
 SettingsAccess& MainWindow::settings() {
     return *m_settings;
@@ -182,9 +225,9 @@ bool MainWindow::Form_Unload() {
     if (m_state.StartedWithCommandLine || SaveSettingsIfAllowed(m_state))
         return true;
     // A full disk or a read-only file would otherwise lose every change without a word.
-    return showMessageBox(this, {QStringLiteral("設定ファイル（") + m_state.SettingsFilePath +
-                                     QStringLiteral("）を保存できませんでした。\r\n"
-                                                    "設定を保存せずに終了しますか？"),
+    return showMessageBox(this, {tr("設定ファイル（%1）を保存できませんでした。\r\n"
+                                    "設定を保存せずに終了しますか？")
+                                     .arg(m_state.SettingsFilePath),
                                  AppTitle(), MessageButtons::YesNo, MessageIcon::Warning}) ==
            MessageAnswer::Yes;
 }
@@ -202,7 +245,7 @@ void MainWindow::Command_Run_Click() {
     m_stopRequested = false;
     SetAllControlsEnabled(this, QStringLiteral("AllControl"), false);
     const QString viewCaption = m_ui->Command_View->text();
-    m_ui->Command_View->setText(kStopCaption);
+    m_ui->Command_View->setText(stopCaption());
     m_ui->Command_View->setEnabled(true);
     m_ui->Label_Info->setEnabled(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -227,7 +270,7 @@ void MainWindow::Command_Run_Click() {
 }
 
 void MainWindow::Command_View_Click() {
-    if (m_ui->Command_View->text() == kStopCaption) {
+    if (m_ui->Command_View->text() == stopCaption()) {
         m_stopRequested = true;
         return;
     }
@@ -242,8 +285,8 @@ void MainWindow::Command_View_Click() {
     } catch (const VeldrinError& e) {
         // The list's folder could not be examined (gone, no permission): say so instead of nothing.
         m_host->beep();
-        showMessageBox(this, {e.description(), AppTitle() + QStringLiteral(" エラー"), MessageButtons::Ok,
-                              MessageIcon::Critical});
+        showMessageBox(
+            this, {e.description(), AppTitle() + tr(" エラー"), MessageButtons::Ok, MessageIcon::Critical});
     }
 }
 

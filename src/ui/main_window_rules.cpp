@@ -90,23 +90,22 @@ void MainWindow::reapplyRulesAfterRun() {
 
 void MainWindow::showNotice(const QString& text) {
     m_host->beep();
-    showMessageBox(this, {text, AppTitle() + QStringLiteral("　サムネイル画像作成"), MessageButtons::Ok,
-                          MessageIcon::Information});
+    showMessageBox(
+        this, {text, AppTitle() + tr("　サムネイル画像作成"), MessageButtons::Ok, MessageIcon::Information});
 }
 
 void MainWindow::Check_CreateSmallPicture_Click(bool checked) {
     if (checked && !m_loading) {
-        QString text =
-            QStringLiteral("サムネイル用画像ファイルは元画像ファイルと同一のフォルダに作成されます。\r\n"
-                           "したがって、CD-ROMなどの読取専用媒体のリストを作成する際には画像ファイルが作成"
-                           "できません。\r\n"
-                           "また、ファイル名の前後が「作成画像名付加文字列」と一致する場合、\r\n"
-                           "そのファイルはリスト作成処理の対象外となります。\r\n"
-                           "現在指定されている作成画像名付加文字列は' ") +
-            m_ui->Text_SmallPictureName->text() + QStringLiteral(" ' です。");
+        QString text = tr("サムネイル用画像ファイルは元画像ファイルと同一のフォルダに作成されます。\r\n"
+                          "したがって、CD-ROMなどの読取専用媒体のリストを作成する際には画像ファイルが作成"
+                          "できません。\r\n"
+                          "また、ファイル名の前後が「作成画像名付加文字列」と一致する場合、\r\n"
+                          "そのファイルはリスト作成処理の対象外となります。\r\n"
+                          "現在指定されている作成画像名付加文字列は' %1 ' です。")
+                           .arg(m_ui->Text_SmallPictureName->text());
         if (!thumbnailTypeSelected())
-            text += QStringLiteral(
-                "\r\n※ 出力HTML形式を「サムネイル＆リンク」にしないと機能しませんのでご注意ください。");
+            text +=
+                tr("\r\n※ 出力HTML形式を「サムネイル＆リンク」にしないと機能しませんのでご注意ください。");
         showNotice(text);
         m_ui->Check_TrueRatio->setChecked(true);
         rule5();
@@ -117,7 +116,7 @@ void MainWindow::Check_CreateSmallPicture_Click(bool checked) {
 void MainWindow::Check_TrueRatio_Click(bool checked) {
     // While thumbnails are made, their size must be exact: the box cannot be switched off then.
     if (!checked && m_ui->Check_CreateSmallPicture->isChecked() && !m_loading) {
-        showNotice(QStringLiteral("サムネイル用画像ファイル作成時はこのオプションは無視されます。"));
+        showNotice(tr("サムネイル用画像ファイル作成時はこのオプションは無視されます。"));
         m_ui->Check_TrueRatio->setChecked(true);
     }
     rule5();

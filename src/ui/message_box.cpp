@@ -3,9 +3,12 @@
 #include "ui/message_box.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace veldrin::ui {
@@ -15,23 +18,47 @@ MessageBoxScript* s_script = nullptr;
 
 struct ButtonDef {
     MessageAnswer answer;
-    const char16_t* caption;
+    QString caption;
     QMessageBox::ButtonRole role;
 };
 
 std::vector<ButtonDef> buttonsOf(MessageButtons buttons) {
     switch (buttons) {
     case MessageButtons::Ok:
-        return {{MessageAnswer::Ok, u"OK", QMessageBox::AcceptRole}};
+        return {{MessageAnswer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole}};
     case MessageButtons::YesNo:
-        return {{MessageAnswer::Yes, u"はい(&Y)", QMessageBox::YesRole},
-                {MessageAnswer::No, u"いいえ(&N)", QMessageBox::NoRole}};
+        return {
+            {MessageAnswer::Yes, QCoreApplication::translate("MessageBox", "はい(&Y)"), QMessageBox::YesRole},
+            {MessageAnswer::No, QCoreApplication::translate("MessageBox", "いいえ(&N)"),
+             QMessageBox::NoRole}};
     case MessageButtons::AbortRetryIgnore:
-        return {{MessageAnswer::Abort, u"中止(&A)", QMessageBox::RejectRole},
-                {MessageAnswer::Retry, u"再試行(&R)", QMessageBox::AcceptRole},
-                {MessageAnswer::Ignore, u"無視(&I)", QMessageBox::DestructiveRole}};
+        return {{MessageAnswer::Abort, QCoreApplication::translate("MessageBox", "中止(&A)"),
+                 QMessageBox::RejectRole},
+                {MessageAnswer::Retry, QCoreApplication::translate("MessageBox", "再試行(&R)"),
+                 QMessageBox::AcceptRole},
+                {MessageAnswer::Ignore, QCoreApplication::translate("MessageBox", "無視(&I)"),
+                 QMessageBox::DestructiveRole}};
     }
     return {};
+}
+
+// A message box breaks a line that is wider than about half the screen wherever it likes, which cuts
+// Japanese in the middle of a phrase. The text is given room for its longest line instead, as far as
+// the screen allows: QMessageBox never grows wider than its own limit, a little less than the screen.
+void keepLinesWhole(QMessageBox& dialog, const QString& text, const QWidget* parent) {
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen)
+        return;
+    label->ensurePolished();
+    const QFontMetrics metrics = label->fontMetrics();
+    int longest = 0;
+    for (const QString& line : text.split(u'\n'))
+        longest = std::max(longest, metrics.horizontalAdvance(line) + 2);
+    const int available = screen->availableGeometry().width();
+    const int boxLimit = available <= 1024 ? available : std::min(available - 480, 1000);
+    const int besideText = 120; // the icon, the margins and the frame
+    label->setMinimumWidth(std::min(longest, boxLimit - besideText));
 }
 
 QMessageBox::Icon iconOf(MessageIcon icon) {
@@ -87,8 +114,9 @@ MessageAnswer showMessageBox(QWidget* parent, const MessageBoxRequest& box) {
     dialog.setTextFormat(Qt::PlainText);
     std::vector<std::pair<QPushButton*, MessageAnswer>> buttons;
     for (const ButtonDef& def : buttonsOf(box.buttons))
-        buttons.emplace_back(dialog.addButton(QString::fromUtf16(def.caption), def.role), def.answer);
+        buttons.emplace_back(dialog.addButton(def.caption, def.role), def.answer);
     dialog.setDefaultButton(buttons.front().first);
+    keepLinesWhole(dialog, text, parent);
     // Escape answers as the old platform did: OK, or No; an error box must be answered by a button.
     if (box.buttons != MessageButtons::AbortRetryIgnore)
         dialog.setEscapeButton(buttons.back().first);

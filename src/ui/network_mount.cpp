@@ -32,36 +32,39 @@ struct MountCall {
 bool askPassword(QWidget* parent, GMountOperation* op, const char* message, const char* defaultUser,
                  const char* defaultDomain, GAskPasswordFlags flags) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("ﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞ"));
+    dialog.setWindowTitle(QCoreApplication::translate("NetworkMount", "ﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞ"));
     auto* form = new QFormLayout(&dialog);
+    form->addRow(
+        new QLabel(QCoreApplication::translate("NetworkMount", "サーバーが接続の情報を求めています。")));
+    // The server's own request names the share or the domain it means; it comes in its words.
     auto* text = new QLabel(QString::fromUtf8(message));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     form->addRow(text);
     QCheckBox* anonymous = nullptr;
     if (flags & G_ASK_PASSWORD_ANONYMOUS_SUPPORTED) {
-        anonymous = new QCheckBox(QStringLiteral("匿名で接続"));
+        anonymous = new QCheckBox(QCoreApplication::translate("NetworkMount", "匿名で接続"));
         form->addRow(anonymous);
     }
     QLineEdit* user = nullptr;
     if (flags & G_ASK_PASSWORD_NEED_USERNAME) {
         user = new QLineEdit(QString::fromUtf8(defaultUser ? defaultUser : ""));
-        form->addRow(QStringLiteral("ユーザー名:"), user);
+        form->addRow(QCoreApplication::translate("NetworkMount", "ユーザー名:"), user);
     }
     QLineEdit* domain = nullptr;
     if (flags & G_ASK_PASSWORD_NEED_DOMAIN) {
         domain = new QLineEdit(QString::fromUtf8(defaultDomain ? defaultDomain : ""));
-        form->addRow(QStringLiteral("ドメイン:"), domain);
+        form->addRow(QCoreApplication::translate("NetworkMount", "ドメイン:"), domain);
     }
     QLineEdit* password = nullptr;
     if (flags & G_ASK_PASSWORD_NEED_PASSWORD) {
         password = new QLineEdit;
         password->setEchoMode(QLineEdit::Password);
-        form->addRow(QStringLiteral("パスワード:"), password);
+        form->addRow(QCoreApplication::translate("NetworkMount", "パスワード:"), password);
     }
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("NetworkMount", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
@@ -92,8 +95,9 @@ void onAskPassword(GMountOperation* op, const char* message, const char* default
 // A question such as an unknown host key: each choice becomes a button.
 void onAskQuestion(GMountOperation* op, const char* message, const char** choices, gpointer data) {
     auto* call = static_cast<MountCall*>(data);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("ﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞ"), QString::fromUtf8(message),
-                    QMessageBox::NoButton, call->parent);
+    // The question and its answers are the server's (an unknown host key, say), in its words.
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("NetworkMount", "ﾈｯﾄﾜｰｸﾄﾞﾗｲﾌﾞ"),
+                    QString::fromUtf8(message), QMessageBox::NoButton, call->parent);
     box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton*> buttons;
     for (int i = 0; choices && choices[i]; ++i)
@@ -113,6 +117,36 @@ void onMounted(GObject* source, GAsyncResult* result, gpointer data) {
     g_file_mount_enclosing_volume_finish(G_FILE(source), result, &call->error);
     call->done = true;
     call->loop.quit();
+}
+
+MountError kindOf(const GError* error) {
+    if (error->domain != G_IO_ERROR)
+        return MountError::Other;
+    switch (error->code) {
+    case G_IO_ERROR_CANCELLED:
+    case G_IO_ERROR_FAILED_HANDLED:
+        return MountError::Cancelled;
+    case G_IO_ERROR_INVALID_ARGUMENT:
+    case G_IO_ERROR_INVALID_FILENAME:
+        return MountError::InvalidLocation;
+    case G_IO_ERROR_NOT_SUPPORTED:
+        return MountError::NotSupported;
+    case G_IO_ERROR_HOST_NOT_FOUND:
+        return MountError::HostNotFound;
+    case G_IO_ERROR_HOST_UNREACHABLE:
+    case G_IO_ERROR_NETWORK_UNREACHABLE:
+        return MountError::Unreachable;
+    case G_IO_ERROR_CONNECTION_REFUSED:
+        return MountError::Refused;
+    case G_IO_ERROR_PERMISSION_DENIED:
+        return MountError::Denied;
+    case G_IO_ERROR_TIMED_OUT:
+        return MountError::TimedOut;
+    case G_IO_ERROR_NOT_FOUND:
+        return MountError::NotFound;
+    default:
+        return MountError::Other;
+    }
 }
 
 class GioNetworkMount final : public NetworkMount {
@@ -144,7 +178,8 @@ public:
                 g_free(path);
             }
         } else {
-            result.error = QString::fromUtf8(call.error->message);
+            result.error = kindOf(call.error);
+            result.detail = QString::fromUtf8(call.error->message);
         }
         if (call.error)
             g_error_free(call.error);

@@ -5,6 +5,7 @@
 #include "startup/startup.h"
 #include "startup/vb_runtime.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -96,18 +97,23 @@ QString versionText(const HostFacts& facts) {
     QStringList lines;
     lines << AppTitle() + QStringLiteral(" Version ") + QString::number(kMajor) + u'.' +
                  formatNumber(kMinor, u"00") + QStringLiteral("  (Rev:") + QString::number(kRevision) + u')';
-    lines << QStringLiteral("フォルダの画像から Shift_JIS の HTML カタログを作る Linux 版です。");
+    lines << QCoreApplication::translate(
+        "VersionBox", "フォルダの画像から Shift_JIS の HTML カタログを作る Linux 版です。");
     lines << QString();
     if (facts.computerName)
-        lines << QStringLiteral("コンピュータ名 : ") + *facts.computerName;
+        lines << QCoreApplication::translate("VersionBox", "コンピュータ名 : %1").arg(*facts.computerName);
     if (facts.userName)
-        lines << QStringLiteral("ユーザー名 : ") + *facts.userName;
-    lines << QStringLiteral("全物理メモリ : ") + bytes(facts.totalPhysical);
-    lines << QStringLiteral("空き物理メモリ : ") + bytes(facts.availablePhysical);
-    lines << QStringLiteral("メモリ使用率 : ") + usage(facts.totalPhysical, facts.availablePhysical);
-    lines << QStringLiteral("全仮想メモリ : ") + bytes(facts.totalPaging);
-    lines << QStringLiteral("空き仮想メモリ : ") + bytes(facts.availablePaging);
-    lines << QStringLiteral("仮想ﾒﾓﾘ使用率 : ") + usage(facts.totalPaging, facts.availablePaging);
+        lines << QCoreApplication::translate("VersionBox", "ユーザー名 : %1").arg(*facts.userName);
+    lines << QCoreApplication::translate("VersionBox", "全物理メモリ : %1").arg(bytes(facts.totalPhysical));
+    lines << QCoreApplication::translate("VersionBox", "空き物理メモリ : %1")
+                 .arg(bytes(facts.availablePhysical));
+    lines << QCoreApplication::translate("VersionBox", "メモリ使用率 : %1")
+                 .arg(usage(facts.totalPhysical, facts.availablePhysical));
+    lines << QCoreApplication::translate("VersionBox", "全仮想メモリ : %1").arg(bytes(facts.totalPaging));
+    lines
+        << QCoreApplication::translate("VersionBox", "空き仮想メモリ : %1").arg(bytes(facts.availablePaging));
+    lines << QCoreApplication::translate("VersionBox", "仮想ﾒﾓﾘ使用率 : %1")
+                 .arg(usage(facts.totalPaging, facts.availablePaging));
     return lines.join(QStringLiteral("\r\n"));
 }
 

@@ -52,8 +52,9 @@ void WindowRunHost::openFile(const QString& fileName, const QString& folder) {
     if (opener(folder + fileName))
         return;
     // The old shell call failed silently; a user who asked to see the list deserves to know.
-    showMessageBox(&m_window, {QStringLiteral("ファイル（") + folder + fileName +
-                                   QStringLiteral("）を開くプログラムが見つかりませんでした。"),
+    showMessageBox(&m_window, {QCoreApplication::translate(
+                                   "WindowRunHost", "ファイル（%1）を開くプログラムが見つかりませんでした。")
+                                   .arg(folder + fileName),
                                AppTitle(), MessageButtons::Ok, MessageIcon::Warning});
 }
 

@@ -70,7 +70,7 @@ private slots:
             << QStringList{"elsewhere/tm_far.jpg"};
         QTest::newRow("folder link, followed")
             << "links" << thumbs + QStringList{"--set", "SUBFS=1", "--follow-links"} << 0
-            << QStringList{"outside the searched folder"} << QStringList{} << QStringList{"l1/far.jpg"}
+            << QStringList{"検索するフォルダの外"} << QStringList{} << QStringList{"l1/far.jpg"}
             << QStringList{"tm_far.jpg"} << QStringList{"pics/tm_near.jpg"}
             << QStringList{"elsewhere/tm_far.jpg"};
         QTest::newRow("endless settings file")

@@ -18,6 +18,8 @@ root=$tmp/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 for f in bin/veldrin bin/veldrin-cli lib/veldrin/SaveJPG.DLL share/applications/veldrin.desktop \
     share/icons/hicolor/scalable/apps/veldrin.svg share/man/man1/veldrin.1.gz share/man/man1/veldrin-cli.1.gz \
+    share/man/ja/man1/veldrin.1.gz share/man/ja/man1/veldrin-cli.1.gz \
+    share/veldrin/translations/veldrin_en.qm share/veldrin/translations/veldrin_ja.qm \
     share/bash-completion/completions/veldrin-cli share/doc/veldrin/README.md share/doc/veldrin/copyright \
     share/doc/veldrin/changelog.gz share/doc/veldrin/samples/landscape.jpg \
     share/doc/veldrin/docs/screenshots/main-default.png; do
@@ -27,6 +29,12 @@ ls "$root"/usr/share/metainfo/*.metainfo.xml >/dev/null || fail "no metainfo ins
 [ -e "$root/usr/bin/SaveJPG.DLL" ] && fail "a JPEG module sits beside the installed programs"
 gzip -dc "$root/usr/share/man/man1/veldrin-cli.1.gz" | grep -q '^\.I /usr/lib/veldrin/SaveJPG.DLL$' ||
     fail "the manual page does not name the installed module's path"
+
+# The installed programs find their translations from their own folder. (The whole help first: a
+# reader that stops at the first match would end the writer with SIGPIPE.)
+help=$(env -i PATH=/usr/bin:/bin LANG=ja_JP.UTF-8 "$root/usr/bin/veldrin-cli" --help)
+grep -q 'このヘルプを表示します' <<<"$help" ||
+    fail "the installed veldrin-cli does not find its Japanese translation"
 
 # The installation with every entry's type, mode, owner and checksum, to compare after the runs.
 snapshot() { (cd "$root" && find . -printf '%y %m %U:%G %p\n' | sort && find . -type f -exec sha256sum {} + | sort); }

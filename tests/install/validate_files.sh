@@ -26,17 +26,23 @@ quiet "desktop-file-validate" desktop-file-validate "$share/applications/veldrin
 out=$(appstreamcli validate --no-net --pedantic --no-color "$share"/metainfo/*.metainfo.xml 2>&1) &&
     ! grep -q '^[EWIP]:' <<<"$out" || { printf '%s\n' "$out" >&2; fail "appstreamcli validate"; }
 man_warnings() { LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null; }
-for page in veldrin veldrin-cli; do
-    quiet "man --warnings $page.1" man_warnings "$share/man/man1/$page.1.gz"
+# The English pages and the Japanese ones beside them.
+pages=("$share/man/man1" "$share/man/ja/man1")
+for dir in "${pages[@]}"; do
+    for page in veldrin veldrin-cli; do
+        quiet "man --warnings $dir/$page.1" man_warnings "$dir/$page.1.gz"
+    done
 done
 
 cli=$root/usr/bin/veldrin-cli
-man=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$share/man/man1/veldrin-cli.1.gz")
 completion=$share/bash-completion/completions/veldrin-cli
 options=$("$cli" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
 [ "$(wc -l <<<"$options")" -ge 10 ] || fail "could not read the options from --help"
-in_man=$(grep -Eo -- '^ {7}(-h, )?--[a-z][a-z-]*' <<<"$man" | grep -o -- '--[a-z-]*' | sort -u)
-[ "$in_man" = "$options" ] || fail "veldrin-cli(1) describes $(echo $in_man), the program has $(echo $options)"
+for dir in "${pages[@]}"; do
+    man=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$dir/veldrin-cli.1.gz")
+    in_man=$(grep -Eo -- '^ {7}(-h, )?--[a-z][a-z-]*' <<<"$man" | grep -o -- '--[a-z-]*' | sort -u)
+    [ "$in_man" = "$options" ] || fail "$dir/veldrin-cli.1 describes $(echo $in_man), the program has $(echo $options)"
+done
 in_completion=$(grep -o -- '--[a-z][a-z-]*' "$completion" | sort -u)
 [ "$in_completion" = "$options" ] || fail "the completion offers $(echo $in_completion)"
 
@@ -46,10 +52,12 @@ mkdir "$tmp/empty"
 "$cli" --ini "$tmp/keys.ini" --save --quiet "$tmp/empty" >/dev/null 2>&1 || true
 keys=$(sed -n 's/^\([A-Z_0-9]*\)=.*/\1/p' "$tmp/keys.ini")
 [ "$(wc -w <<<"$keys")" -eq 34 ] || fail "the program wrote $(wc -w <<<"$keys") keys, not 34"
-for page in veldrin veldrin-cli; do
-    documented=$(gzip -dc "$share/man/man1/$page.1.gz" | sed -n '/^\.SS Keys/,/^\.SH/p' |
-        sed -n 's/^\.B \([A-Z][A-Z_0-9]*\)$/\1/p' | sort)
-    [ "$documented" = "$(sort <<<"$keys")" ] || fail "$page(1) does not list exactly the 34 keys"
+for dir in "${pages[@]}"; do
+    for page in veldrin veldrin-cli; do
+        documented=$(gzip -dc "$dir/$page.1.gz" | sed -n '/^\.SS \(Keys\|設定キー\)/,/^\.SH/p' |
+            sed -n 's/^\.B \([A-Z][A-Z_0-9]*\)$/\1/p' | sort)
+        [ "$documented" = "$(sort <<<"$keys")" ] || fail "$dir/$page.1 does not list exactly the 34 keys"
+    done
 done
 
 # Every key in --help, in the order of the file.

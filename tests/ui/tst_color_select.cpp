@@ -56,6 +56,51 @@ private slots:
         QCOMPARE(bars(&dialog), shown);
     }
 
+    // Tab enters the grid at the swatch of the current colour; the arrows move and stop at the
+    // edges; Space or Enter takes the colour of the swatch in focus.
+    void swatchesByKeyboard_data() {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("right, down") << rgb(0x12, 0x34, 0x56) << "RD "
+                                     << "Picture10" << rgb(0xFF, 0x80, 0x80);
+        QTest::newRow("edges stop") << rgb(0x12, 0x34, 0x56) << "LLUU\n"
+                                    << "Picture1" << rgb(0xFF, 0xFF, 0xFF);
+        QTest::newRow("at the colour") << rgb(0xFF, 0x80, 0x00) << ""
+                                       << "Picture19" << rgb(0xFF, 0x80, 0x00);
+        QTest::newRow("bottom right") << rgb(0x40, 0x00, 0x40) << "DR\n"
+                                      << "Picture48" << rgb(0x40, 0x00, 0x40);
+        QTest::newRow("no key takes") << rgb(0x12, 0x34, 0x56) << "RR"
+                                      << "Picture3" << rgb(0x12, 0x34, 0x56);
+    }
+    void swatchesByKeyboard() {
+        QFETCH(int, colour);
+        QFETCH(QString, keys);
+        ColorSwatch target;
+        target.setColorValue(colour);
+        ColorSelectDialog dialog(&target);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // From the scroll bars the tab chain wraps around to the swatches first.
+        child<QScrollBar>(&dialog, "HScrollB")->setFocus();
+        for (int tabs = 0; tabs < 10 && !qobject_cast<ColorSwatch*>(dialog.focusWidget()); ++tabs)
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        QVERIFY(qobject_cast<ColorSwatch*>(dialog.focusWidget()));
+        for (const QChar key : keys) {
+            const Qt::Key code = key == u'L'   ? Qt::Key_Left
+                                 : key == u'R' ? Qt::Key_Right
+                                 : key == u'U' ? Qt::Key_Up
+                                 : key == u'D' ? Qt::Key_Down
+                                 : key == u' ' ? Qt::Key_Space
+                                               : Qt::Key_Return;
+            QTest::keyClick(dialog.focusWidget(), code);
+        }
+        QTEST(dialog.focusWidget()->objectName(), "focused");
+        QTEST(dialog.selectedColor(), "taken");
+        QVERIFY(dialog.isVisible()); // Enter took the swatch, not the dialog's OK
+    }
+
     void noTargetStartsWhite() {
         ColorSelectDialog dialog(nullptr);
         QCOMPARE(dialog.selectedColor(), 0xFFFFFF);

@@ -266,34 +266,52 @@ private slots:
     }
 
     void networkDrive_data() {
-        QTest::addColumn<bool>("mounted");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("mounted") << true << QString();
-        QTest::newRow("refused") << false << QStringLiteral("Connection refused");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("told");
+        const QString nas = QStringLiteral("smb://nas/photos");
+        QTest::newRow("mounted") << nas << int(MountError::None) << QString() << true << false;
+        QTest::newRow("refused") << nas << int(MountError::Refused) << QStringLiteral("Connection refused")
+                                 << true << true;
+        QTest::newRow("no mounter") << nas << int(MountError::NotSupported)
+                                    << QStringLiteral("volume doesn't implement mount") << true << true;
+        QTest::newRow("cancelled by the user")
+            << nas << int(MountError::Cancelled) << QStringLiteral("Password dialog cancelled") << true
+            << false;
+        QTest::newRow("no scheme") << QStringLiteral("nas/photos") << int(MountError::None) << QString()
+                                   << false << true;
     }
     void networkDrive() {
-        QFETCH(bool, mounted);
-        QFETCH(QString, error);
+        QFETCH(QString, location);
+        QFETCH(int, error);
+        QFETCH(QString, detail);
+        QFETCH(bool, asked);
+        QFETCH(bool, told);
+        const bool mounted = error == int(MountError::None);
         MessageBoxScript boxes;
         FakeMount mount;
         const QString local = root() + QStringLiteral("/a/b");
-        mount.answer = {mounted, error, mounted ? local : QString()};
+        mount.answer = {mounted, MountError(error), detail, mounted ? local : QString()};
         QLineEdit box(root() + u'/');
         FolderSelectDialog dialog(&box);
         dialog.setNetworkMount(&mount);
-        dialog.setLocationPrompt([](QWidget*) { return QStringLiteral("smb://nas/photos"); });
+        dialog.setLocationPrompt([&](QWidget*) { return location; });
         QTest::mouseClick(child<QPushButton>(&dialog, "cmdNet"), Qt::LeftButton);
-        QCOMPARE(mount.asked, QStringList{QStringLiteral("smb://nas/photos")});
+        QCOMPARE(mount.asked, asked ? QStringList{location} : QStringList{});
         auto* drives = child<QComboBox>(&dialog, "drvDrive");
-        if (mounted) {
-            QVERIFY(boxes.boxes().empty());
-            QCOMPARE(dialog.currentFolder(), local);
-            QCOMPARE(drives->currentData().toString(), local);
-        } else {
-            QCOMPARE(int(boxes.boxes().size()), 1);
-            QCOMPARE(boxes.boxes()[0].request.text, error);
-            QCOMPARE(dialog.currentFolder(), root());
+        QCOMPARE(int(boxes.boxes().size()), told ? 1 : 0);
+        if (told) {
+            // A sentence of ours that names the location; the mounter's words only as a last line.
+            const QString text = boxes.boxes()[0].request.text;
+            QVERIFY2(text.contains(location) && !text.startsWith(detail.isEmpty() ? location : detail),
+                     qPrintable(text));
+            QVERIFY2(detail.isEmpty() || text.endsWith(detail), qPrintable(text));
         }
+        QCOMPARE(dialog.currentFolder(), asked && mounted ? local : root());
+        if (asked && mounted)
+            QCOMPARE(drives->currentData().toString(), local);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace veldrin;
@@ -54,6 +55,8 @@ private slots:
     void closeStoresWhatTheCliSaves();
     void commandLineLeavesTheFileAlone();
     void failedSaveAsksBeforeClosing();
+    void fitsSmallScreens_data();
+    void fitsSmallScreens();
 };
 
 void TestMainWindow::loadAppliesTheRules_data() {
@@ -277,4 +280,31 @@ void TestMainWindow::failedSaveAsksBeforeClosing() {
 }
 
 QTEST_MAIN(TestMainWindow)
+// Windows of the logical sizes of small screens: the window takes the size, the settings scroll, and
+// the information line and the three buttons lie whole inside the window.
+void TestMainWindow::fitsSmallScreens_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600") << QSize(800, 570);
+    QTest::newRow("1366 x 768 at 125 %") << QSize(1093, 580);
+    QTest::newRow("1366 x 768 at 150 %") << QSize(910, 480);
+    QTest::newRow("half of 1366 x 768") << QSize(683, 580);
+}
+
+void TestMainWindow::fitsSmallScreens() {
+    QFETCH(QSize, size);
+    WindowFixture f;
+    f.open(ini("OUTHTMLTYPE=1\r\nUSETABLE=1\r\n"));
+    f.window->show();
+    f.window->resize(size);
+    QTRY_COMPARE(f.window->size(), size);
+    const QRect inside = f.window->rect();
+    for (const char* name : {"Label_Info", "Command_Run", "Command_View", "Command_Exit"}) {
+        QWidget* w = f.control(name);
+        const QRect shown(w->mapTo(f.window.get(), QPoint(0, 0)), w->size());
+        QVERIFY2(w->isVisible() && inside.contains(shown), name);
+    }
+    const auto* settings = f.window->findChild<QScrollArea*>(QStringLiteral("scrollSettings"));
+    QVERIFY(settings->widget()->height() > settings->viewport()->height()); // the rest scrolls
+}
+
 #include "tst_main_window.moc"

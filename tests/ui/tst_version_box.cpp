@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 
+#include "ui/dialogs.h"
+#include "ui/message_box.h"
 #include "ui/version_box.h"
 
 #include <QTest>
@@ -59,6 +61,18 @@ private slots:
         QVERIFY(facts.totalPhysical > 0);
         QVERIFY(facts.availablePhysical <= facts.totalPhysical);
         QVERIFY(facts.availablePaging <= facts.totalPaging);
+    }
+
+    // A build tree has no installed README beside its programs: the menu says where the page is
+    // instead of opening nothing.
+    void homePageOutsideAnInstallation() {
+        veldrin::ui::MessageBoxScript boxes;
+        veldrin::ui::openHomePage(nullptr);
+        QCOMPARE(int(boxes.boxes().size()), 1);
+        const QString text = boxes.boxes()[0].request.text;
+        QVERIFY2(text.count(QStringLiteral("/share/doc/veldrin/README.md")) == 2, qPrintable(text));
+        QVERIFY2(text.contains(QCoreApplication::applicationDirPath().section(u'/', 0, -2)),
+                 qPrintable(text));
     }
 };
 

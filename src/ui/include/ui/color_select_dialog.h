@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
@@ -26,7 +27,11 @@ public:
     // The colour being edited, as a Windows colour value.
     int selectedColor() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void makeTabStop(ColorSwatch* swatch);
     void ColorToScrollBars();
     void swatchClicked(const ColorSwatch* swatch);
     void scrollBarMoved();
@@ -34,6 +39,7 @@ private:
 
     std::unique_ptr<Ui::frmColorSelect> m_ui;
     ColorSwatch* m_target;
+    QList<ColorSwatch*> m_swatches; // Picture1 ... Picture48, row by row
 };
 
 } // namespace veldrin::ui

@@ -47,11 +47,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToScreen();
+    static QString stopCaption();
     void connectHandlers();
     void Form_Load();
     // Stores the controls in the settings file; false when that failed and the user keeps the window.
@@ -81,6 +84,7 @@ private:
     RunValues m_values;
     std::unique_ptr<WindowSettings> m_settings;
     std::unique_ptr<WindowRunHost> m_host;
+    bool m_fitted = false;
     bool m_loading = false;
     bool m_stopRequested = true;
 };
