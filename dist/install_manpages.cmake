@@ -5,17 +5,14 @@ set(PROJECT_VERSION "${VELDRIN_VERSION}")
 set(CMAKE_INSTALL_FULL_BINDIR "${prefix}/${VELDRIN_BINDIR}")
 set(CMAKE_INSTALL_FULL_DOCDIR "${prefix}/${VELDRIN_DOCDIR}")
 set(VELDRIN_FULL_MODULE_DIR "${prefix}/${VELDRIN_MODULE_DIR}")
-file(READ "${VELDRIN_MAN_SOURCE_DIR}/settings-keys.roff" VELDRIN_SETTINGS_KEYS)
-string(STRIP "${VELDRIN_SETTINGS_KEYS}" VELDRIN_SETTINGS_KEYS)
-file(READ "${VELDRIN_MAN_SOURCE_DIR}/program-places.roff" VELDRIN_PROGRAM_PLACES)
-string(STRIP "${VELDRIN_PROGRAM_PLACES}" VELDRIN_PROGRAM_PLACES)
 set(VELDRIN_FULL_TRANSLATIONS_DIR "${prefix}/${VELDRIN_TRANSLATIONS_DIR}")
 
 # One work folder per destination: installs into different places may run at the same time.
 string(MD5 destination "$ENV{DESTDIR}${prefix}")
 string(APPEND VELDRIN_MAN_WORK_DIR "/${destination}")
 file(MAKE_DIRECTORY "${VELDRIN_MAN_WORK_DIR}")
-# The English pages, and the Japanese ones beside them in the language's own folder (man/ja/man1).
+# The English pages, and the Japanese ones beside them in the language's own folder (man/ja/man1);
+# each language has its own key table and program places.
 foreach(language en ja)
     if(language STREQUAL en)
         set(suffix "")
@@ -26,6 +23,8 @@ foreach(language en ja)
     endif()
     file(READ "${VELDRIN_MAN_SOURCE_DIR}/settings-keys${suffix}.roff" VELDRIN_SETTINGS_KEYS)
     string(STRIP "${VELDRIN_SETTINGS_KEYS}" VELDRIN_SETTINGS_KEYS)
+    file(READ "${VELDRIN_MAN_SOURCE_DIR}/program-places${suffix}.roff" VELDRIN_PROGRAM_PLACES)
+    string(STRIP "${VELDRIN_PROGRAM_PLACES}" VELDRIN_PROGRAM_PLACES)
     file(MAKE_DIRECTORY "${VELDRIN_MAN_WORK_DIR}/${language}")
     set(pages)
     foreach(page veldrin veldrin-cli)
