@@ -46,7 +46,10 @@ QString beginningOf(const char* context, const char* source) {
 } // namespace
 
 CliHost::CliHost(const CliOptions& options, std::FILE* in, std::FILE* out, bool interactive, bool terminal)
-    : m_options(options), m_in(in), m_out(out), m_interactive(interactive), m_terminal(terminal) {}
+    : m_options(options), m_in(in), m_out(out), m_interactive(interactive), m_terminal(terminal),
+      m_entryProgress(beginningOf("htmlgen", "処理中... %1/%2   %3")),
+      m_measureError(beginningOf("imageinfo", "画像情報取得エラー（%1）")),
+      m_conversionError(beginningOf("thumbs", "画像変換エラー（%1）")) {}
 
 void CliHost::printLine(const QString& text) {
     finishLine();
@@ -76,12 +79,9 @@ void CliHost::showProgress(const QString& text) {
 }
 
 void CliHost::setInfo(const QString& text) {
-    const QString entryProgress = beginningOf("htmlgen", "処理中... %1/%2   %3");
-    const QString measureError = beginningOf("imageinfo", "画像情報取得エラー（%1）");
-    const QString conversionError = beginningOf("thumbs", "画像変換エラー（%1）");
-    if (text.startsWith(entryProgress))
+    if (text.startsWith(m_entryProgress))
         return; // the entry loop's progress comes through progress()
-    if (text.startsWith(measureError) || text.startsWith(conversionError)) {
+    if (text.startsWith(m_measureError) || text.startsWith(m_conversionError)) {
         printLine(text); // picture errors are worth keeping on screen, quiet or not
         return;
     }

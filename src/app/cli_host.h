@@ -33,6 +33,7 @@ public:
     void openFile(const QString& fileName, const QString& folder) override;
     QString associatedProgram(const QString& fileName, const QString& folder) override;
     void progress(int processed, int total, const QString& path) override;
+    bool showsEntryTexts() const override { return false; }
 
     // Ends the progress line so that later output starts on a line of its own.
     void finishLine();
@@ -51,6 +52,11 @@ private:
     bool m_interactive; // questions can be asked: stdin and stderr are a terminal
     bool m_terminal;    // progress can be drawn: stderr is a terminal
     bool m_lineOpen = false;
+    // How the run's progress and picture errors begin in the language shown; set once, since setInfo
+    // runs for every entry.
+    QString m_entryProgress;
+    QString m_measureError;
+    QString m_conversionError;
 };
 
 } // namespace veldrin

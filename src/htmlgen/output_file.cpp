@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +118,21 @@ void OutputFile::writeLine(const QString& text) {
     if (!appendShiftJis(m_buffer, text))
         appendShiftJis(m_buffer, withCharacterReferences(text));
     m_buffer += "\r\n";
+}
+
+void OutputFile::writeEncodedLine(QByteArrayView line) {
+    if (m_fd < 0)
+        throw VeldrinError(ErrorKind::Other,
+                           QCoreApplication::translate("htmlgen", "ファイルが開かれていません。（%1）")
+                               .arg(displayName(m_path)));
+    if (m_buffer.size() >= kFlushAt)
+        flush();
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + line.size() + 2);
+    char* out = m_buffer.data() + at;
+    std::memcpy(out, line.data(), static_cast<std::size_t>(line.size()));
+    out[line.size()] = '\r';
+    out[line.size() + 1] = '\n';
 }
 
 void OutputFile::flush() {

@@ -22,7 +22,7 @@ namespace {
 
 // One read serves every fixed header (BMP needs 54 bytes) and, for most JPEGs without a large EXIF
 // block, the markers up to the frame header as well.
-constexpr std::size_t HeadSize = 1024;
+constexpr std::size_t HeadSize = 256;
 
 struct Head {
     std::array<std::uint8_t, HeadSize> bytes{}; // bytes beyond the end of a short file stay 0

@@ -134,15 +134,24 @@ void TestSort::matchesReferenceOnRandomLists() {
     QFETCH(bool, descending);
     QFETCH(quint32, seed);
     QRandomGenerator rng(seed);
-    // Few distinct letters and case variants, so that many keys are equal.
-    const QString letters = QStringLiteral("aAbB_ ");
+    // Few distinct letters and case variants, so that many keys are equal; and the characters whose
+    // lower case is unusual: İ (two units), Σ, full-width Ａ, halves of surrogate pairs (as an
+    // undecodable byte of a name, U+DCE9, is one) and a whole pair.
+    const QString letters = QStringLiteral("aAbB_ ") + QChar(0x130) + QChar(0x3A3) + QChar(0xFF21) +
+                            QChar(0xDCE9) + QChar(0xD83D) + QChar(0xDE00);
+    const QStringList shared{QStringLiteral("x/"), QStringLiteral("X/")};
     FoundFileList list;
     for (int i = 0; i < size; ++i) {
         QString folder;
-        if (rng.bounded(3) > 0)
+        const int kind = rng.bounded(4);
+        if (kind == 1)
+            folder = shared[rng.bounded(2)]; // one text shared by many files, as the search gives
+        else if (kind > 1)
             folder = QString(letters[rng.bounded(letters.size())]) + u'/';
-        list.push_back({folder, QString(letters[rng.bounded(4)]) + QStringLiteral(".jpg")});
-        list.back().FileName += QString(); // distinct objects, equal texts
+        QString name = QString(letters[rng.bounded(4)]);
+        if (rng.bounded(2) == 0)
+            name += letters[rng.bounded(letters.size())];
+        list.push_back({folder, name + QStringLiteral(".jpg")});
     }
     FoundFileList expected = list;
     referenceSort(expected, 0, size - 1, descending);

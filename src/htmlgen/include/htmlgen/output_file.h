@@ -61,6 +61,8 @@ public:
     const QString& target() const { return m_target; } // the path it is staged for
 
     void writeLine(const QString& text);
+    // The same for a line already in Shift_JIS.
+    void writeEncodedLine(QByteArrayView line);
 
     // Writes what is buffered, closes the file and stages it.
     void close();

@@ -61,6 +61,10 @@ public:
     // An identifier of the program that opens fileName in folder, "" when there is none.
     virtual QString associatedProgram(const QString& fileName, const QString& folder) = 0;
 
+    // Whether the entry loop's information line and caption are shown at all; a host that shows its
+    // progress only through progress() spares the loop making them for every entry.
+    virtual bool showsEntryTexts() const { return true; }
+
     // The entry loop's progress, for hosts that show it other than through the information line.
     virtual void progress(int processed, int total, const QString& path) {
         (void)processed;
