@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Catalogue speed of veldrin-cli over a large tree, next to the floor of merely finding every file
+# Catalogue speed of veldrin-cli over large trees, next to the floor of merely finding every file
 # and reading its first 32 bytes.
 #
-# Builds 100,000 tiny but complete pictures (PNG, GIF, BMP and JPEG in turn, so that every header
-# reader runs) in 1,000 folders of a temporary folder (removed at the end), then times, with a warm
-# page cache and best of ROUNDS:
-#   - the floor: a small C program that walks the tree and reads 32 bytes of every file, and, for
-#     reference, find | xargs head -c 32;
+# For each composition of 100,000 tiny but complete pictures (in a temporary folder, removed at the
+# end) it times, with a warm page cache and best of ROUNDS:
+#   - the floor: a small C program that walks the tree and reads 32 bytes of every file;
 #   - veldrin-cli --quiet with thumbnail and link, exact sizes and subfolders (no thumbnail files),
 #     with one worker (VELDRIN_WORKERS=1: the run's thread alone) and with two (the next files' facts
 #     read on the second core).
-# It prints files per second, the ratio to the floor (goal: at most 2), the peak memory, and the
-# system calls per listed file of a two-worker run (strace -c).
+# The compositions: mixed (PNG, GIF, BMP and JPEG in turn, 1,000 folders), jpeg and png (one kind
+# alone), deep (mixed, three levels of 10 folders) and flat (mixed, one folder of them all). It
+# prints each ratio to the floor and the worst over the compositions (goals: at most 2 with two
+# workers, 2.5 with one), the peak memory a file, and the system calls per listed file of a
+# two-worker run of the first composition (strace -c). MILLION=1 lists 1,000,000 files (mixed).
 #
 #   bench/htmlgen_bench.sh                     uses build/ (build it first: make build)
-#   BUILD=build-x ROUNDS=5 FOLDERS=100 bench/htmlgen_bench.sh
+#   BUILD=build-x ROUNDS=5 COMPOSITIONS="mixed flat" bench/htmlgen_bench.sh
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "$ROOT" && realpath -m "${BUILD:-build}")
 ROUNDS=${ROUNDS:-3}
-FOLDERS=${FOLDERS:-1000}
-PER_FOLDER=${PER_FOLDER:-100}
+COMPOSITIONS=${COMPOSITIONS:-mixed jpeg png deep flat}
+TOTAL=100000
+if [ -n "${MILLION:-}" ]; then
+    TOTAL=1000000
+    COMPOSITIONS=mixed
+fi
 CLI=$BUILD/bin/veldrin-cli
 
 if [ ! -x "$CLI" ]; then
@@ -39,16 +44,13 @@ command -v strace >/dev/null || need+=(strace)
 
 WORK=$(mktemp -d /tmp/veldrin-htmlgen-bench.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-TREE=$WORK/tree
-TOTAL=$((FOLDERS * PER_FOLDER))
 
-# --- tree ----------------------------------------------------------------------------------------
-echo "Generating $TOTAL pictures in $FOLDERS folders..."
-SECONDS=0
-python3 - "$TREE" "$FOLDERS" "$PER_FOLDER" <<'EOF'
+# --- trees ---------------------------------------------------------------------------------------
+make_tree() { # make_tree FOLDER COMPOSITION
+    python3 - "$1" "$2" "$TOTAL" <<'EOF'
 import base64, os, struct, sys, zlib
 
-tree, folders, per_folder = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+tree, composition, total = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 def png(w, h):
     raw = b''.join(b'\0' + bytes((x * 37 + y * 11) % 256 for x in range(w * 3)) for y in range(h))
@@ -101,18 +103,23 @@ jpeg = base64.b64decode(
     'OkNERUZHSElKU1RVVldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPE'
     'xcbHyMnK0tPU1dbX2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oADAMBAAIRAxEAPwCHT/uxf9ezf+ihRRRW0Pjl8v1Ir7R9Ef/Z')
 
-kinds = [('png', [png(4 + s, 3 + s) for s in range(4)]), ('gif', [gif(4 + s, 3 + s) for s in range(4)]),
+mixed = [('png', [png(4 + s, 3 + s) for s in range(4)]), ('gif', [gif(4 + s, 3 + s) for s in range(4)]),
          ('bmp', [bmp(4 + s, 3 + s) for s in range(4)]), ('jpg', [jpeg])]
-n = 0
-for f in range(folders):
-    folder = os.path.join(tree, 'album%04d' % f)
-    os.makedirs(folder)
-    for i in range(per_folder):
-        ext, variants = kinds[n % 4]
-        with open(os.path.join(folder, 'picture%05d.%s' % (n, ext)), 'wb') as out:
-            out.write(variants[(n // 4) % len(variants)])
-        n += 1
+kinds = {'jpeg': [('jpg', [jpeg])], 'png': [mixed[0]]}.get(composition, mixed)
+per_folder = total if composition == 'flat' else 100
+for n in range(total):
+    f = n // per_folder
+    if composition == 'deep':
+        folder = os.path.join(tree, '%02d' % (f // 100), '%02d' % (f // 10 % 10), '%02d' % (f % 10))
+    else:
+        folder = os.path.join(tree, 'album%04d' % f)
+    if n % per_folder == 0:
+        os.makedirs(folder)
+    ext, variants = kinds[n % len(kinds)]
+    with open(os.path.join(folder, 'picture%07d.%s' % (n, ext)), 'wb') as out:
+        out.write(variants[(n // len(kinds)) % len(variants)])
 EOF
+}
 
 # --- the floor -----------------------------------------------------------------------------------
 cat >"$WORK/floor.c" <<'EOF'
@@ -183,44 +190,50 @@ best_of() {
     echo "$best"
 }
 
-found=$("$WORK/floor" "$TREE")
-[ "$found" -eq "$TOTAL" ] || { echo "the floor program found $found files, not $TOTAL" >&2; exit 1; }
-echo "Warming the page cache..."
-find "$TREE" -type f -print0 | xargs -0 cat >/dev/null
-
-floor_c=$(best_of "$WORK/floor" "$TREE")
-floor_c_cpu=$(cat "$WORK/cpu")
-floor_c_rss=$(cat "$WORK/rss")
-floor_sh=$(best_of sh -c 'find "$1" -type f -print0 | xargs -0 head -q -c 32' sh "$TREE")
-floor_sh_cpu=$(cat "$WORK/cpu")
 
 printf '[VELDRIN]\r\n' >"$WORK/bench.ini"
-list_args=(--quiet --overwrite --ini "$WORK/bench.ini" --set OUTHTMLTYPE=1 --set TRUERATIO=1 --set SUBFS=1 "$TREE")
-cli1=$(best_of env VELDRIN_WORKERS=1 "$CLI" "${list_args[@]}")
-cli1_cpu=$(cat "$WORK/cpu")
-cli1_rss=$(cat "$WORK/rss")
-cli=$(best_of env VELDRIN_WORKERS=2 "$CLI" "${list_args[@]}")
-cli_cpu=$(cat "$WORK/cpu")
-cli_rss=$(cat "$WORK/rss")
-VELDRIN_WORKERS=2 strace -f -c -o "$WORK/strace" "$CLI" "${list_args[@]}" >/dev/null 2>&1
-per_file() { awk -v n="$TOTAL" -v names="$1" 'BEGIN { split(names, w, ",") } { for (i in w) if ($NF == w[i]) c += ($4 ~ /^[0-9]+$/ ? $4 : $5) } END { printf "%.2f", c / n }' "$WORK/strace"; }
-listed=$(grep -o "<IMG " "$TREE/list.html" | wc -l)
-[ "$listed" -eq "$TOTAL" ] || { echo "the list has $listed entries, not $TOTAL" >&2; exit 1; }
-
-rate() { awk -v n="$TOTAL" -v s="$1" 'BEGIN { if (s <= 0) s = 0.01; printf "%.0f", n / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.01; printf "%.2f", a / b }'; }
+larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (b > a ? b : a) }'; }
+worst1=0
+worst2=0
+rows=()
+calls=""
+for composition in $COMPOSITIONS; do
+    TREE=$WORK/$composition
+    echo "Generating $TOTAL pictures ($composition)..."
+    SECONDS=0
+    make_tree "$TREE" "$composition"
+    echo "  ${SECONDS} s; warming the page cache"
+    found=$("$WORK/floor" "$TREE")
+    [ "$found" -eq "$TOTAL" ] || { echo "the floor program found $found files, not $TOTAL" >&2; exit 1; }
+    find "$TREE" -type f -print0 | xargs -0 cat >/dev/null
+
+    floor_c=$(best_of "$WORK/floor" "$TREE")
+    list_args=(--quiet --overwrite --ini "$WORK/bench.ini" --set OUTHTMLTYPE=1 --set TRUERATIO=1 --set SUBFS=1 "$TREE")
+    cli1=$(best_of env VELDRIN_WORKERS=1 "$CLI" "${list_args[@]}")
+    cli2=$(best_of env VELDRIN_WORKERS=2 "$CLI" "${list_args[@]}")
+    rss=$(cat "$WORK/rss")
+    listed=$(grep -o "<IMG " "$TREE/list.html" | wc -l)
+    [ "$listed" -eq "$TOTAL" ] || { echo "the list has $listed entries, not $TOTAL" >&2; exit 1; }
+    r1=$(ratio "$cli1" "$floor_c")
+    r2=$(ratio "$cli2" "$floor_c")
+    worst1=$(larger "$worst1" "$r1")
+    worst2=$(larger "$worst2" "$r2")
+    rows+=("$(printf '%-8s %7ss %8ss %5s %8ss %5s %9s KB %7s' "$composition" "$floor_c" "$cli1" "$r1" "$cli2" "$r2" \
+        "$rss" "$(awk -v k="$rss" -v n="$TOTAL" 'BEGIN { printf "%.0f", k * 1024 / n }')")")
+    if [ -z "$calls" ]; then
+        VELDRIN_WORKERS=2 strace -f -c -o "$WORK/strace" "$CLI" "${list_args[@]}" >/dev/null 2>&1
+        per_file() { awk -v n="$TOTAL" -v names="$1" 'BEGIN { split(names, w, ",") } { for (i in w) if ($NF == w[i]) c += ($4 ~ /^[0-9]+$/ ? $4 : $5) } END { printf "%.2f", c / n }' "$WORK/strace"; }
+        calls="system calls per listed file ($composition, 2 workers, the whole process): $(per_file openat) open,"
+        calls+=" $(per_file read,pread64) read, $(per_file close) close, $(per_file newfstatat,fstat,statx,lstat,stat) stat"
+    fi
+    rm -rf "$TREE"
+done
 
 echo
-echo "$TOTAL files in $FOLDERS folders, warm cache, best of $ROUNDS (load average: $(cut -d' ' -f1 /proc/loadavg))"
-printf '%-44s %8s %8s %10s %12s\n' "" "elapsed" "CPU" "files/s" "peak memory"
-printf '%-44s %7ss %7ss %10s %9s KB\n' \
-    "floor: walk + 32-byte read (C)" "$floor_c" "$floor_c_cpu" "$(rate "$floor_c")" "$floor_c_rss" \
-    "floor: find | xargs head -c 32" "$floor_sh" "$floor_sh_cpu" "$(rate "$floor_sh")" "-" \
-    "veldrin-cli, 1 worker (type 1, exact sizes)" "$cli1" "$cli1_cpu" "$(rate "$cli1")" "$cli1_rss" \
-    "veldrin-cli, 2 workers" "$cli" "$cli_cpu" "$(rate "$cli")" "$cli_rss"
+echo "$TOTAL files, warm cache, best of $ROUNDS (load average: $(cut -d' ' -f1 /proc/loadavg))"
+printf '%-8s %8s %9s %5s %9s %5s %12s %7s\n' "" "floor" "1 worker" "x" "2 workers" "x" "peak (2)" "B/file"
+printf '%s\n' "${rows[@]}"
 echo
-echo "veldrin-cli / C floor, elapsed:    $(ratio "$cli1" "$floor_c") with 1 worker, $(ratio "$cli" "$floor_c") with 2  (goal: at most 2)"
-echo "veldrin-cli / C floor, CPU:        $(ratio "$cli1_cpu" "$floor_c_cpu") with 1 worker, $(ratio "$cli_cpu" "$floor_c_cpu") with 2"
-echo "veldrin-cli / find+head, elapsed:  $(ratio "$cli" "$floor_sh") with 2 workers"
-echo "system calls per listed file (2 workers, the whole process): $(per_file openat) open," \
-    "$(per_file read,pread64) read, $(per_file close) close, $(per_file newfstatat,fstat,statx,lstat,stat) stat"
+echo "worst x the floor: $worst1 with 1 worker (goal: at most 2.5), $worst2 with 2 workers (goal: at most 2)"
+echo "$calls"
