@@ -63,8 +63,9 @@ PictureMeasure measureFacts(const FileFacts& facts, const QString& path) {
     PictureMeasure measure{facts.info, facts.infoError};
     if (!facts.statusKnown && facts.statusError != 0 && measure.error.isEmpty())
         measure.error = fileError(facts.statusError, path, false).description();
-    // Browsers turn a JPEG by its EXIF orientation, so a quarter-turned one is measured as shown.
-    if (measure.real.ImageKind == image_kind::Jpeg && facts.orientation >= 5 && facts.orientation <= 8)
+    // Browsers turn a picture by its EXIF orientation (a HEIF by its rotation), so a quarter-turned
+    // one is measured as shown.
+    if (facts.orientation >= 5 && facts.orientation <= 8)
         std::swap(measure.real.Width, measure.real.Height);
     return measure;
 }

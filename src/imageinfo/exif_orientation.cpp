@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 
 #include "imageinfo/exif_orientation.h"
+#include "imageinfo/file_facts.h"
 
 #include "file_access.h"
+#include "readers.h"
 
 #include <cstring>
 #include <vector>
@@ -41,7 +43,13 @@ int exifOrientation(const std::uint8_t* app1Payload, std::size_t size) {
     if (app1Payload == nullptr || size < sizeof exifId + 8 ||
         std::memcmp(app1Payload, exifId, sizeof exifId) != 0)
         return 1;
-    TiffReader tiff{app1Payload + sizeof exifId, size - sizeof exifId, true};
+    return detail::tiffOrientation(app1Payload + sizeof exifId, size - sizeof exifId);
+}
+
+int detail::tiffOrientation(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr || size < 8)
+        return 1;
+    TiffReader tiff{data, size, true};
     if (tiff.data[0] == 'I' && tiff.data[1] == 'I')
         tiff.littleEndian = true;
     else if (tiff.data[0] == 'M' && tiff.data[1] == 'M')
@@ -67,6 +75,10 @@ int exifOrientation(const std::uint8_t* app1Payload, std::size_t size) {
         return value >= 1 && value <= 8 ? int(value) : 1;
     }
     return 1;
+}
+
+int pictureOrientation(const QString& path) {
+    return readFileFacts(-1, QString(), path, true).orientation;
 }
 
 int jpegOrientation(const QString& fileName) {

@@ -4,12 +4,14 @@
 #include "imageinfo/file_facts.h"
 
 #include "file_access.h"
+#include "readers.h"
 
 #include "startup/errors.h"
 #include "startup/native_name.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <exception>
@@ -18,149 +20,39 @@
 
 namespace veldrin {
 
-namespace {
+namespace detail {
 
-// One read serves every fixed header (BMP needs 54 bytes) and, for most JPEGs without a large EXIF
-// block, the markers up to the frame header as well.
-constexpr std::size_t HeadSize = 256;
-
-struct Head {
-    std::array<std::uint8_t, HeadSize> bytes{}; // bytes beyond the end of a short file stay 0
-    std::size_t count = 0;
-};
-
-Head readHead(const detail::OpenFile& file) {
+Head readHead(const OpenFile& file) {
     Head head;
     head.count = file.readAt(0, head.bytes.data(), head.bytes.size());
     return head;
 }
 
-unsigned le16(const std::uint8_t* b) {
-    return b[0] | b[1] << 8;
-}
-std::uint32_t le32(const std::uint8_t* b) {
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-           std::uint32_t(b[3]) << 24;
-}
-std::uint32_t be32(const std::uint8_t* b) {
-    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
-           std::uint32_t(b[3]);
-}
-
-// Header values are unsigned; the record holds signed 32-bit numbers.
 std::int32_t toInt32(std::uint32_t value) {
     if (value > 0x7FFFFFFFu)
         throwOverflow();
     return static_cast<std::int32_t>(value);
 }
 
-bool isBmp(const std::uint8_t* b) {
-    return b[0] == 0x42 && b[1] == 0x4D;
-}
-bool isGif(const std::uint8_t* b) {
-    return b[0] == 0x47 && b[1] == 0x49 && b[2] == 0x46;
-}
-bool isJpeg(const std::uint8_t* b) {
-    return b[0] == 0xFF && b[1] == 0xD8;
-}
-bool isPng(const std::uint8_t* b) {
-    return b[0] == 0x89 && b[1] == 0x50 && b[2] == 0x4E && b[3] == 0x47;
-}
+} // namespace detail
 
-ImageInfo parseBmp(const Head& head) {
-    const std::uint8_t* b = head.bytes.data();
-    if (!isBmp(b))
-        return {};
-    ImageInfo info;
-    info.ImageKind = image_kind::Bmp;
-    info.Width = toInt32(le32(b + 18));
-    // A top-down bitmap stores its height negated; its size is the absolute value.
-    const std::uint32_t height = le32(b + 22);
-    info.Height = toInt32(height > 0x7FFFFFFFu ? 0u - height : height);
-    info.BitDepth = static_cast<std::int32_t>(le16(b + 28));
-    return info;
-}
+namespace {
 
-ImageInfo parseGif(const Head& head) {
-    const std::uint8_t* b = head.bytes.data();
-    if (!isGif(b))
-        return {};
-    ImageInfo info;
-    info.ImageKind = image_kind::Gif;
-    info.Width = static_cast<std::int32_t>(le16(b + 6));
-    info.Height = static_cast<std::int32_t>(le16(b + 8));
-    info.BitDepth = (b[10] & 7) + 1;
-    return info;
-}
-
-ImageInfo parsePng(const Head& head) {
-    const std::uint8_t* b = head.bytes.data();
-    if (!isPng(b))
-        return {};
-    ImageInfo info;
-    info.ImageKind = image_kind::Png;
-    info.Width = toInt32(be32(b + 16));
-    info.Height = toInt32(be32(b + 20));
-    switch (b[25]) {
-    case 0:
-    case 3:
-        info.BitDepth = b[24];
-        break;
-    case 2:
-        info.BitDepth = b[24] * 3;
-        break;
-    default:
-        info.BitDepth = 0;
-        break;
+// One open and one read serve the signature and the fixed headers; a format that needs more reads
+// on from there.
+detail::Measured bySignature(const detail::OpenFile& file, const detail::Head& head) {
+    for (const detail::FormatReader& reader : detail::formatReaders()) {
+        if (reader.matches(head))
+            return reader.read(file, head);
     }
-    return info;
-}
-
-// Read segment by segment: a 50 MB photograph must not be read whole to learn its size. Results and
-// errors match a scan of the whole file held in memory.
-ImageInfo parseJpeg(const detail::OpenFile& file, const Head& head) {
-    if (!isJpeg(head.bytes.data()))
-        return {};
-    detail::FileWindow window(file, head.bytes.data(), head.count);
-    const std::int64_t frame =
-        detail::findJpegFrame(window, [](std::uint8_t, std::int64_t, int) { return true; });
-    if (frame < 0)
-        return {};
-    // The frame's height and width occupy bytes p+5 to p+8.
-    if (frame + 8 > window.length() - 1)
-        throwSubscriptOutOfRange();
-    const std::uint8_t* b = window.peek(frame + 5, 4);
-    ImageInfo info;
-    info.ImageKind = image_kind::Jpeg;
-    info.Height = b[0] * 256 + b[1];
-    info.Width = b[2] * 256 + b[3];
-    info.BitDepth = 24;
-    return info;
-}
-
-// One open and one read serve the signature and the fixed headers; a JPEG goes on from there.
-ImageInfo bySignature(const detail::OpenFile& file, const Head& head) {
-    const std::uint8_t* b = head.bytes.data();
-    if (isBmp(b))
-        return parseBmp(head);
-    if (isGif(b))
-        return parseGif(head);
-    if (isJpeg(b))
-        return parseJpeg(file, head);
-    if (isPng(b))
-        return parsePng(head);
     return {};
 }
 
-template <ImageInfo (*parse)(const Head&)> ImageInfo readFixedHeader(const QString& fileName) {
-    Head head;
-    {
-        const detail::OpenFile file = detail::openUsableFile(fileName);
-        if (!file.isOpen())
-            return {};
-        head = readHead(file);
-    }
-    return parse(head);
+detail::Measured readWith(std::int32_t kind, const QString& fileName) {
+    const detail::OpenFile file = detail::openUsableFile(fileName);
+    if (!file.isOpen())
+        return {};
+    return detail::readerOf(kind)->read(file, detail::readHead(file));
 }
 
 } // namespace
@@ -207,10 +99,9 @@ FileFacts readFileFacts(int folderFd, const QString& folder, const QString& file
         return facts;
     file = detail::OpenFile(file.release(), facts.size);
     try {
-        const Head head = readHead(file);
-        facts.info = bySignature(file, head);
-        if (facts.info.ImageKind == image_kind::Jpeg)
-            facts.orientation = detail::jpegOrientationOf(file, head.bytes.data(), head.count);
+        const detail::Measured measured = bySignature(file, detail::readHead(file));
+        facts.info = measured.info;
+        facts.orientation = measured.orientation;
     } catch (const VeldrinError& e) {
         facts.info = {};
         facts.infoError = e.description();
@@ -221,6 +112,17 @@ FileFacts readFileFacts(int folderFd, const QString& folder, const QString& file
     return facts;
 }
 
+std::int32_t kindOfSignature(const std::uint8_t* head, std::size_t size) {
+    detail::Head h;
+    h.count = std::min(size, h.bytes.size());
+    std::copy_n(head, h.count, h.bytes.begin());
+    for (const detail::FormatReader& reader : detail::formatReaders()) {
+        if (reader.matches(h))
+            return reader.kind;
+    }
+    return image_kind::Unknown;
+}
+
 bool IsUsableFile(const QString& FileName) {
     if (FileName.isEmpty() || detail::isHiddenName(FileName))
         return false;
@@ -229,22 +131,31 @@ bool IsUsableFile(const QString& FileName) {
 }
 
 ImageInfo ReadBmpInfo(const QString& FileName) {
-    return readFixedHeader<parseBmp>(FileName);
+    return readWith(image_kind::Bmp, FileName).info;
 }
 
 ImageInfo ReadGifInfo(const QString& FileName) {
-    return readFixedHeader<parseGif>(FileName);
+    return readWith(image_kind::Gif, FileName).info;
 }
 
 ImageInfo ReadPngInfo(const QString& FileName) {
-    return readFixedHeader<parsePng>(FileName);
+    return readWith(image_kind::Png, FileName).info;
 }
 
 ImageInfo ReadJpegInfo(const QString& FileName) {
-    const detail::OpenFile file = detail::openUsableFile(FileName);
-    if (!file.isOpen())
-        return {};
-    return parseJpeg(file, readHead(file));
+    return readWith(image_kind::Jpeg, FileName).info;
+}
+
+ImageInfo ReadWebpInfo(const QString& FileName) {
+    return readWith(image_kind::Webp, FileName).info;
+}
+
+ImageInfo ReadTiffInfo(const QString& FileName) {
+    return readWith(image_kind::Tiff, FileName).info;
+}
+
+ImageInfo ReadHeifInfo(const QString& FileName) {
+    return readWith(image_kind::Heif, FileName).info;
 }
 
 ImageInfo GetImageInfo(const QString& FileName, DetectMode detectMode) {
@@ -253,7 +164,7 @@ ImageInfo GetImageInfo(const QString& FileName, DetectMode detectMode) {
         const detail::OpenFile file = detail::openUsableFile(FileName);
         if (!file.isOpen())
             return {};
-        return bySignature(file, readHead(file));
+        return bySignature(file, detail::readHead(file)).info;
     }
     case 1:
         return ReadBmpInfo(FileName);
@@ -273,6 +184,12 @@ ImageInfo GetImageInfo(const QString& FileName, DetectMode detectMode) {
             return ReadJpegInfo(FileName);
         if (name.endsWith(u".png"))
             return ReadPngInfo(FileName);
+        if (name.endsWith(u".webp"))
+            return ReadWebpInfo(FileName);
+        if (name.endsWith(u".tif") || name.endsWith(u".tiff"))
+            return ReadTiffInfo(FileName);
+        if (name.endsWith(u".heic") || name.endsWith(u".heif") || name.endsWith(u".avif"))
+            return ReadHeifInfo(FileName);
         return {};
     }
     default:

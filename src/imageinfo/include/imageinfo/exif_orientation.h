@@ -20,4 +20,8 @@ int exifOrientation(const std::uint8_t* app1Payload, std::size_t size);
 // picture with width and height exchanged.
 int jpegOrientation(const QString& fileName);
 
+// How the picture at path is turned for showing, as its header reader finds it (a JPEG's, WebP's or
+// TIFF's EXIF orientation, a HEIF's rotation and mirror); 1 when it cannot be read.
+int pictureOrientation(const QString& path);
+
 } // namespace veldrin

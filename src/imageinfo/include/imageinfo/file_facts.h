@@ -20,7 +20,7 @@ struct FileFacts {
     long modifiedNanoseconds = 0; // and the nanoseconds within that second
     ImageInfo info;               // as GetImageInfo(path, 0) gives it; zeros when not read
     QString infoError;            // the description of the error GetImageInfo would raise, if any
-    int orientation = 1;          // a JPEG's EXIF orientation, as jpegOrientation gives it
+    int orientation = 1;          // the picture's own orientation (EXIF or HEIF), 1 = as stored
 };
 
 // Reads the facts of folder + fileName, through folderFd when it is the folder open (else -1). With

@@ -16,6 +16,10 @@ inline constexpr std::int32_t Gif = 2;
 inline constexpr std::int32_t Jpeg = 3;
 inline constexpr std::int32_t Png = 4;
 inline constexpr std::int32_t Tga = 6; // set by the display-size computation, never by the readers
+inline constexpr std::int32_t Webp = 7;
+inline constexpr std::int32_t Tiff = 8;
+inline constexpr std::int32_t Heif = 9; // HEIC and other HEIF pictures
+inline constexpr std::int32_t Avif = 10;
 } // namespace image_kind
 
 // What a picture's header says about it. A failed reading is all zeros.
@@ -29,7 +33,8 @@ struct ImageInfo {
 };
 
 // How GetImageInfo picks a reader: 0 by the file's signature, 1 to 4 the BMP, GIF, JPEG or PNG reader,
-// 5 by the lower-cased file name's extension; any other value reads nothing.
+// 5 by the lower-cased file name's extension (the WebP, TIFF, HEIF and AVIF ones included); any other
+// value reads nothing.
 using DetectMode = std::int32_t;
 
 // The format and size of a picture file, read from its header alone. A missing, hidden or too short
@@ -44,6 +49,15 @@ ImageInfo ReadBmpInfo(const QString& FileName);
 ImageInfo ReadGifInfo(const QString& FileName);
 ImageInfo ReadJpegInfo(const QString& FileName);
 ImageInfo ReadPngInfo(const QString& FileName);
+// The readers of the formats of today's cameras and the web, by signature like the others; the size
+// is the stored one (the turn a browser applies is in readFileFacts' orientation).
+ImageInfo ReadWebpInfo(const QString& FileName);
+ImageInfo ReadTiffInfo(const QString& FileName);
+ImageInfo ReadHeifInfo(const QString& FileName); // HEIF and AVIF
+
+// The format a file's first bytes announce (its signature), image_kind::Unknown for none; up to 256
+// bytes are looked at.
+std::int32_t kindOfSignature(const std::uint8_t* head, std::size_t size);
 
 // True for a regular file that is not hidden (its name does not begin with ".") and holds more than
 // 1 byte.
