@@ -74,7 +74,11 @@ EntryPrefetch::~EntryPrefetch() {
 }
 
 bool EntryPrefetch::isTga(int index) const {
-    return m_run.FoundFiles[static_cast<size_t>(index)].FileName.right(4).toLower() == u".tga";
+    return conversionOf(m_run.FoundFiles[static_cast<size_t>(index)].FileName) == Conversion::Tga;
+}
+
+bool EntryPrefetch::mayConvert(int index) const {
+    return veldrin::mayConvert(m_run.FoundFiles[static_cast<size_t>(index)].FileName, m_run.env.values);
 }
 
 void EntryPrefetch::advance(int index) {
@@ -83,7 +87,8 @@ void EntryPrefetch::advance(int index) {
     const int count = static_cast<int>(m_run.FoundFiles.size());
     m_next = std::max(m_next, index);
     while (m_next < count && m_next <= index + m_lookahead) {
-        if (m_next > index && isTga(m_next - 1) && m_run.env.values.TgaConversionAnswer != 2)
+        // A conversion writes a file that a later entry may be.
+        if (m_next > index && mayConvert(m_next - 1))
             break;
         prepare(m_next++);
     }

@@ -48,6 +48,7 @@ public:
 
 private:
     bool isTga(int index) const;
+    bool mayConvert(int index) const;
     void prepare(int index);
 
     RunContext& m_run;

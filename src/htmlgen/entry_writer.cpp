@@ -521,10 +521,10 @@ void WriteListEntries(RunContext& run) {
         e.FilePath = run.TargetFolder + found.SubFolder + found.FileName;
         e.listed = &listed;
         e.loop = &loop;
-        const bool tga = e.FileName.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive);
+        const Conversion conversion = conversionOf(e.FileName);
         // A TGA is measured by opening it for decoding; every other picture of a measured thumbnail by
         // its header.
-        e.withHeader = loop.type == u"1" && loop.trueRatio && !tga;
+        e.withHeader = loop.type == u"1" && loop.trueRatio && conversion != Conversion::Tga;
         ++run.ProcessedCount;
 
         if (loop.entryTexts) {
@@ -546,13 +546,14 @@ void WriteListEntries(RunContext& run) {
             e.facts = readAhead->take(i);
         }
 
-        if (tga && values.JpegLibraryAvailable() && !run.mayWriteIn(e.SubFolder)) {
-            values.notes.conversionsNotWritten.add(e.FilePath, outsideTree());
-        } else if (tga && values.JpegLibraryAvailable()) {
+        if (conversion != Conversion::None && values.JpegLibraryAvailable() && !run.mayWriteIn(e.SubFolder)) {
+            if (mayConvert(e.FileName, values))
+                values.notes.conversionsNotWritten.add(e.FilePath, outsideTree());
+        } else if (conversion != Conversion::None && values.JpegLibraryAvailable()) {
             run.guard.step([&] {
                 ThumbnailEnv env{settings, host, values};
                 if (std::optional<QString> jpeg =
-                        ConvertTgaToJpeg(run.TargetFolder + e.SubFolder, e.FileName, env))
+                        ConvertToJpeg(run.TargetFolder + e.SubFolder, e.FileName, env))
                     e.LinkName = *jpeg;
             });
         }

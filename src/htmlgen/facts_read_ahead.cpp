@@ -3,6 +3,7 @@
 #include "facts_read_ahead.h"
 
 #include "startup/native_name.h"
+#include "thumbs/thumbnail.h"
 #include "thumbs/thumbnail_pool.h"
 
 #include <QFile>
@@ -48,8 +49,8 @@ FactsReadAhead::~FactsReadAhead() {
     m_pool.waitForDone();
 }
 
-// TGA files are measured by decoding them, and their conversion may rewrite a later entry's file;
-// the run writes HTML pages, which a list of every file may hold.
+// TGA files are measured by decoding them; the run writes HTML pages, which a list of every file may
+// hold. A picture that may be converted is read ahead, but nothing after it until its entry is done.
 bool FactsReadAhead::mayChange(int index) const {
     const QString& name = m_run.FoundFiles[static_cast<size_t>(index)].FileName;
     return name.right(4).toLower() == u".tga" || name.toLower().contains(u".htm");
@@ -64,8 +65,7 @@ void FactsReadAhead::advance(int index) {
     m_next = std::max(m_next, index);
     while (m_next < count && m_next <= index + kAhead) {
         if (m_next > index &&
-            m_run.FoundFiles[static_cast<size_t>(m_next - 1)].FileName.right(4).toLower() == u".tga" &&
-            m_run.env.values.TgaConversionAnswer != 2)
+            mayConvert(m_run.FoundFiles[static_cast<size_t>(m_next - 1)].FileName, m_run.env.values))
             break;
         if (mayChange(m_next)) {
             ++m_next;

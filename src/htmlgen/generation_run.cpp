@@ -70,6 +70,7 @@ void runSteps(RunContext& run, RunResult& result) {
             QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     });
     env.values.TgaConversionAnswer = 0;
+    env.values.HeicConversionAnswer = 0;
     env.values.thumbnailsWritten.clear();
     env.values.notes = {};
 

@@ -17,23 +17,63 @@
 
 namespace veldrin {
 
-std::optional<QString> ConvertTgaToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env) {
-    RunValues& values = env.values;
-    if (!values.jpegLibrary)
-        return std::nullopt;
-    if (values.TgaConversionAnswer == 0) {
-        env.host.beep();
-        const MessageAnswer answer = env.host.showMessage(
-            {QCoreApplication::translate(
-                 "thumbs", "TGAファイルをJPEGファイルに変換しますか？\r\n（圧縮率等はサムネイル用画像の設定"
-                           "を使用します）"),
-             AppTitle(), MessageButtons::YesNo, MessageIcon::Question, Question::ConvertTga});
-        values.TgaConversionAnswer = answer == MessageAnswer::Yes ? 1 : 2;
+Conversion conversionOf(const QString& FileName) {
+    const qsizetype dot = FileName.lastIndexOf(u'.');
+    const QString extension = dot > 0 ? FileName.mid(dot + 1).toLower() : QString();
+    if (extension == u"tga")
+        return Conversion::Tga;
+    if (extension == u"heic" || extension == u"heif" || extension == u"tif" || extension == u"tiff")
+        return Conversion::Heic;
+    return Conversion::None;
+}
+
+bool mayConvert(const QString& FileName, const RunValues& values) {
+    switch (conversionOf(FileName)) {
+    case Conversion::Tga:
+        return values.TgaConversionAnswer != 2;
+    case Conversion::Heic:
+        return values.HeicConversionAnswer != 2;
+    case Conversion::None:
+        break;
     }
-    if (values.TgaConversionAnswer != 1)
+    return false;
+}
+
+std::optional<QString> ConvertTgaToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env) {
+    return ConvertToJpeg(Folder, FileName, env);
+}
+
+std::optional<QString> ConvertToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env) {
+    RunValues& values = env.values;
+    const Conversion conversion = conversionOf(FileName);
+    if (!values.jpegLibrary || conversion == Conversion::None)
+        return std::nullopt;
+    int& answer = conversion == Conversion::Tga ? values.TgaConversionAnswer : values.HeicConversionAnswer;
+    if (answer == 0) {
+        env.host.beep();
+        const QString text =
+            conversion == Conversion::Tga
+                ? QCoreApplication::translate(
+                      "thumbs",
+                      "TGAファイルをJPEGファイルに変換しますか？\r\n（圧縮率等はサムネイル用画像の設定"
+                      "を使用します）")
+                : QCoreApplication::translate(
+                      "thumbs",
+                      "HEIC、HEIF、TIFFファイルをJPEGファイルに変換しますか？\r\n"
+                      "（ブラウザで表示できるようにします。圧縮率等はサムネイル用画像の設定を使用します）");
+        const MessageAnswer given = env.host.showMessage(
+            {text, AppTitle(), MessageButtons::YesNo, MessageIcon::Question,
+             conversion == Conversion::Tga ? Question::ConvertTga : Question::ConvertHeic});
+        answer = given == MessageAnswer::Yes ? 1 : 2;
+    }
+    if (answer != 1)
         return std::nullopt;
 
-    const QString jpegName = FileName.left(FileName.size() - 4) + QStringLiteral("_tga.jpg");
+    // "PIC.TGA" gives "PIC_tga.jpg", "IMG_1.HEIC" "IMG_1_heic.jpg": the extension, lower-cased, joins the
+    // name.
+    const qsizetype dot = FileName.lastIndexOf(u'.');
+    const QString jpegName =
+        FileName.left(dot) + u'_' + FileName.mid(dot + 1).toLower() + QStringLiteral(".jpg");
     const QString source = Folder + FileName;
     const QString target = Folder + jpegName;
     const int quality = jpegQuality(env.settings);

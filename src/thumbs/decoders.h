@@ -29,7 +29,7 @@ public:
     const QString& path() const { return m_path; }
     int fd() const { return m_fd; }
     std::int64_t size() const { return m_size; }
-    // Up to 64 bytes from the start of the file.
+    // Up to 256 bytes from the start of the file.
     const QByteArray& head() const { return m_head; }
 
     // Reads up to size bytes at offset; fewer only at the end of the file or on a read error.
@@ -67,6 +67,10 @@ std::unique_ptr<PictureDecoder> openJpeg(std::unique_ptr<PictureFile> file, cons
 std::unique_ptr<PictureDecoder> openPng(std::unique_ptr<PictureFile> file, const DecodeRequest& request);
 std::unique_ptr<PictureDecoder> openGif(std::unique_ptr<PictureFile> file, const DecodeRequest& request);
 std::unique_ptr<PictureDecoder> openBmp(std::unique_ptr<PictureFile> file, const DecodeRequest& request);
+std::unique_ptr<PictureDecoder> openWebp(std::unique_ptr<PictureFile> file, const DecodeRequest& request);
+std::unique_ptr<PictureDecoder> openTiff(std::unique_ptr<PictureFile> file, const DecodeRequest& request);
+std::unique_ptr<PictureDecoder> openHeif(std::unique_ptr<PictureFile> file,
+                                         const DecodeRequest& request); // and AVIF
 // Formats that only the platform's image reader knows; the picture is decoded whole.
 std::unique_ptr<PictureDecoder> openWithQt(std::unique_ptr<PictureFile> file, const DecodeRequest& request);
 std::unique_ptr<PictureDecoder> openTga(const QString& path);

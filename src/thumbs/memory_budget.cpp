@@ -8,6 +8,7 @@
 #include "startup/native_name.h"
 #include "thumbs/thumbnail_pool.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace veldrin {
@@ -32,18 +33,25 @@ MemoryBudget::Reservation::~Reservation() {
         m_budget->release(m_bytes);
 }
 
-MemoryBudget::Reservation MemoryBudget::reserve(std::int64_t bytes, const QString& path) {
-    if (bytes < 0 || bytes > m_total) {
+MemoryBudget::Reservation MemoryBudget::reserve(std::int64_t bytes, const QString& path, bool alone) {
+    const std::int64_t limit = alone ? std::max(m_total, aloneLimit()) : m_total;
+    if (bytes < 0 || bytes > limit) {
         throw VeldrinError(
             ErrorKind::Other,
             QCoreApplication::translate(
                 "thumbs", "画像が大きすぎます（%1: 展開に %2 MB が必要ですが、上限は %3 MB です）")
                 .arg(displayName(path))
                 .arg((bytes + (1 << 20) - 1) >> 20)
-                .arg(m_total >> 20));
+                .arg(limit >> 20));
     }
     std::unique_lock lock(m_mutex);
-    m_freed.wait(lock, [&] { return m_held + bytes <= m_total; });
+    if (bytes > m_total) {
+        ++m_aloneWaiting;
+        m_freed.wait(lock, [&] { return m_held == 0; });
+        --m_aloneWaiting;
+    } else {
+        m_freed.wait(lock, [&] { return m_aloneWaiting == 0 && m_held + bytes <= m_total; });
+    }
     m_held += bytes;
     return Reservation(this, bytes);
 }

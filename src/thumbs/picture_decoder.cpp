@@ -6,6 +6,7 @@
 
 #include "decoders.h"
 
+#include "imageinfo/image_info.h"
 #include "startup/errors.h"
 #include "startup/native_name.h"
 
@@ -44,8 +45,8 @@ PictureFile::PictureFile(const QString& path) : m_path(path) {
             QCoreApplication::translate("thumbs", "画像ファイルが空です（%1）").arg(displayName(path)));
     }
     m_size = info.st_size;
-    m_head.resize(64);
-    m_head.resize(static_cast<qsizetype>(readAt(0, m_head.data(), 64)));
+    m_head.resize(256);
+    m_head.resize(static_cast<qsizetype>(readAt(0, m_head.data(), 256)));
 }
 
 PictureFile::~PictureFile() {
@@ -112,16 +113,20 @@ int shrinkDenominator(int width, int height, int orientation, const DecodeReques
 namespace {
 
 struct Format {
-    bool (*matches)(const QByteArray& head);
+    std::int32_t kind;
     DecoderFactory open;
 };
 
-// The formats by their signatures; anything else is left to the platform's image reader.
-const std::array<Format, 4> kFormats{{
-    {[](const QByteArray& h) { return h.startsWith("\xFF\xD8"); }, openJpeg},
-    {[](const QByteArray& h) { return h.startsWith("\x89PNG\r\n\x1A\n"); }, openPng},
-    {[](const QByteArray& h) { return h.startsWith("GIF8"); }, openGif},
-    {[](const QByteArray& h) { return h.startsWith("BM"); }, openBmp},
+// The decoders by the format the header readers tell from the signature; anything else is left to
+// the platform's image reader. A further format is one more row, with its decoder's own file.
+const std::array<Format, 7> kFormats{{
+    {image_kind::Jpeg, openJpeg},
+    {image_kind::Png, openPng},
+    {image_kind::Gif, openGif},
+    {image_kind::Bmp, openBmp},
+    {image_kind::Webp, openWebp},
+    {image_kind::Tiff, openTiff},
+    {image_kind::Heif, openHeif},
 }};
 
 } // namespace
@@ -131,8 +136,12 @@ std::unique_ptr<PictureDecoder> openPicture(const QString& path, const DecodeReq
     if (path.endsWith(QLatin1String(".tga"), Qt::CaseInsensitive))
         return detail::openTga(path);
     auto file = std::make_unique<detail::PictureFile>(path);
+    std::int32_t kind = kindOfSignature(reinterpret_cast<const std::uint8_t*>(file->head().constData()),
+                                        static_cast<std::size_t>(file->head().size()));
+    if (kind == image_kind::Avif)
+        kind = image_kind::Heif;
     for (const detail::Format& format : detail::kFormats) {
-        if (format.matches(file->head()))
+        if (format.kind == kind)
             return format.open(std::move(file), request);
     }
     return detail::openWithQt(std::move(file), request);

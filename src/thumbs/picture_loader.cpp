@@ -103,8 +103,8 @@ std::int64_t wholeBytes(const PictureDecoder& decoder) {
 Bitmap loadPicture(const QString& path, int coverWidth, int coverHeight) {
     const std::unique_ptr<PictureDecoder> decoder = openPicture(path, {coverWidth, coverHeight});
     const bool turned = decoder->orientation() != 1;
-    const MemoryBudget::Reservation held =
-        pictureMemory().reserve(decoder->workingBytes() + wholeBytes(*decoder) * (turned ? 2 : 1), path);
+    const MemoryBudget::Reservation held = pictureMemory().reserve(
+        decoder->workingBytes() + wholeBytes(*decoder) * (turned ? 2 : 1), path, decoder->decodesWhole());
     return orient(readWhole(*decoder), decoder->orientation());
 }
 
@@ -118,7 +118,7 @@ ScaledPicture scalePicture(const QString& path, int width, int height, int mode)
     const std::int64_t scaling =
         RowScaler::workingBytes(d.width(), d.height(), storedWidth, storedHeight, mode);
     const MemoryBudget::Reservation held = pictureMemory().reserve(
-        d.workingBytes() + scaling * (o != 1 ? 2 : 1) + std::int64_t(d.width()) * 4, path);
+        d.workingBytes() + scaling * (o != 1 ? 2 : 1) + std::int64_t(d.width()) * 4, path, d.decodesWhole());
 
     ScaledPicture scaled;
     RowScaler scaler(d.width(), d.height(), storedWidth, storedHeight, mode, storedXReversed(o),
@@ -147,7 +147,7 @@ int convertPicture(const JpegLibrary& library, const QString& path, const QStrin
     // A turned picture is held whole to be turned.
     const std::int64_t turning = d.orientation() != 1 ? 2 * wholeBytes(d) : std::int64_t(d.width()) * 4;
     const MemoryBudget::Reservation held =
-        pictureMemory().reserve(d.workingBytes() + encoding + turning + 1024 * 1024, path);
+        pictureMemory().reserve(d.workingBytes() + encoding + turning + 1024 * 1024, path, d.decodesWhole());
 
     int result = 0;
     if (d.orientation() == 1) {

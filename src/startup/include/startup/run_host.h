@@ -15,6 +15,7 @@ enum class Question {
     None,
     OverwriteList,          // the list file exists (before or after the search)
     ConvertTga,             // convert the run's TGA files to JPEG
+    ConvertHeic,            // convert the run's HEIC, HEIF and TIFF files to JPEG
     OverwriteThumbnail,     // a thumbnail from an earlier run has the same name
     OverwriteAllThumbnails, // after yes: overwrite every clashing thumbnail of the run
     KeepAllThumbnails,      // after no: keep every clashing thumbnail of the run

@@ -13,7 +13,9 @@ namespace veldrin {
 // The memory that decoding, scaling and encoding pictures may hold at once, shared by the run and its
 // workers: each picture reserves what it will need before taking it, and waits while others hold too
 // much. So a run's peak stays bounded whatever the pictures, and a picture that alone needs more than
-// the whole budget is refused before anything is allocated.
+// the whole budget is refused before anything is allocated. The one exception is a picture whose
+// library can only decode it whole (libheif): up to aloneLimit() it waits until nothing else is held
+// and then holds the memory alone, so that a phone's photograph is never refused.
 class MemoryBudget {
 public:
     explicit MemoryBudget(std::int64_t total) : m_total(total) {}
@@ -39,14 +41,17 @@ public:
     };
 
     // Waits until bytes are free and holds them. Throws VeldrinError, naming path, when bytes exceed
-    // the whole budget.
-    Reservation reserve(std::int64_t bytes, const QString& path);
+    // the whole budget, or, for a picture decoded only whole (alone), aloneLimit().
+    Reservation reserve(std::int64_t bytes, const QString& path, bool alone = false);
+
+    static constexpr std::int64_t aloneLimit() { return std::int64_t(1) << 30; }
 
 private:
     void release(std::int64_t bytes);
 
     const std::int64_t m_total;
     std::int64_t m_held = 0;
+    int m_aloneWaiting = 0; // while one waits to hold memory alone, nobody else begins
     std::mutex m_mutex;
     std::condition_variable m_freed;
 };

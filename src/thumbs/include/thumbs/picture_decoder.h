@@ -26,6 +26,8 @@ public:
     int orientation() const { return m_orientation; }
     // The memory decoding will hold besides the caller's row, to be reserved before the first row.
     std::int64_t workingBytes() const { return m_workingBytes; }
+    // The library decodes the whole picture at once, and it cannot be had in parts.
+    bool decodesWhole() const { return m_decodesWhole; }
 
     // Fills row with width() pixels, 0xAARRGGBB with straight alpha: the next row from the top.
     // Raises VeldrinError, naming the file, when the picture cannot be decoded at all.
@@ -42,6 +44,7 @@ protected:
     int m_height = 0;
     int m_orientation = 1;
     std::int64_t m_workingBytes = 0;
+    bool m_decodesWhole = false;
     bool m_damaged = false;
 };
 

@@ -40,6 +40,7 @@ struct RunValues {
     QDateTime RunStartTime;                 // whole seconds, when the current run started
     QSet<QString> thumbnailsWritten;        // full paths of the thumbnails the current run wrote
     int TgaConversionAnswer = 0;            // 0 not asked yet, 1 convert, 2 do not convert
+    int HeicConversionAnswer = 0;           // the same for HEIC, HEIF and TIFF files
     int ThumbOverwriteAnswer = 0;           // 0 ask each time, 1 overwrite all, 2 keep all
     bool OpenWhenDone = false;              // open the result without asking at the end of the run
     bool WindowLoading = false;             // the missing-library message is shown only while loading

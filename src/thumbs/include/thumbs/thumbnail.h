@@ -57,6 +57,17 @@ bool CreateThumbnail(const QString& Folder, QString& Name, int Width, int Height
 // conversion that fails is noted in values.notes.
 std::optional<QString> ConvertTgaToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env);
 
+// The pictures that browsers cannot show and that a run converts to JPEG beside them: TGA files, and
+// HEIC, HEIF and TIFF ones (asked once per run for these together, in the TGA question's manner, and
+// written as "<name>_heic.jpg", "_heif.jpg", "_tif.jpg" or "_tiff.jpg").
+enum class Conversion { None, Tga, Heic };
+Conversion conversionOf(const QString& FileName);
+// Whether a file of this name may still be converted in this run: its question is not yet answered No.
+bool mayConvert(const QString& FileName, const RunValues& values);
+
+// ConvertTgaToJpeg for any file that conversionOf names; nothing for the others.
+std::optional<QString> ConvertToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env);
+
 // Looks for "SaveJPG.DLL" in the program folder, then in the system folder, and loads it. Without
 // it, thumbnail creation is switched off in the settings (and, while the window loads, the user is
 // told why). The module is kept in values.jpegLibrary.
