@@ -104,6 +104,8 @@ std::optional<MessageAnswer> CliHost::answerFromOptions(const MessageBoxRequest&
         return m_options.overwrite ? std::optional(A::Yes) : std::nullopt;
     case Question::ConvertTga:
         return m_options.convertTga ? std::optional(A::Yes) : std::nullopt;
+    case Question::ConvertHeic:
+        return m_options.convertHeic ? std::optional(A::Yes) : std::nullopt;
     case Question::OpenResult:
         return m_options.open ? std::optional(A::Yes) : std::nullopt;
     case Question::OverwriteThumbnail:

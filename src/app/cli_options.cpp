@@ -39,6 +39,10 @@ CliParse parseCliArguments(const QStringList& arguments) {
     const QCommandLineOption convertTga(
         QStringLiteral("convert-tga"),
         QCoreApplication::translate("cli", "answer Yes to the TGA conversion question (otherwise No)"));
+    const QCommandLineOption convertHeic(
+        QStringLiteral("convert-heic"),
+        QCoreApplication::translate(
+            "cli", "answer Yes to the HEIC, HEIF and TIFF conversion question (otherwise No)"));
     const QCommandLineOption thumbnails(
         QStringLiteral("thumbnails"),
         QCoreApplication::translate("cli",
@@ -66,8 +70,8 @@ CliParse parseCliArguments(const QStringList& arguments) {
                                   QCoreApplication::translate("cli", "show this help"));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QCoreApplication::translate("cli", "show the version"));
-    parser.addOptions({ini, set, save, overwrite, convertTga, thumbnails, ignoreErrors, open, quiet,
-                       followLinks, screen, help, version});
+    parser.addOptions({ini, set, save, overwrite, convertTga, convertHeic, thumbnails, ignoreErrors, open,
+                       quiet, followLinks, screen, help, version});
 
     CliParse result;
     if (!parser.parse(arguments)) {
@@ -109,6 +113,7 @@ CliParse parseCliArguments(const QStringList& arguments) {
     o.save = parser.isSet(save);
     o.overwrite = parser.isSet(overwrite);
     o.convertTga = parser.isSet(convertTga);
+    o.convertHeic = parser.isSet(convertHeic);
     if (parser.isSet(thumbnails)) {
         const QString answer = parser.value(thumbnails);
         if (answer == u"overwrite") {

@@ -24,6 +24,7 @@ struct CliOptions {
     bool save = false;
     bool overwrite = false;
     bool convertTga = false;
+    bool convertHeic = false;
     ThumbnailAnswer thumbnails = ThumbnailAnswer::NotGiven;
     bool ignoreErrors = false;
     bool open = false;

@@ -55,13 +55,15 @@ QString enterError(const QString& folder) {
     return {};
 }
 
-// The size a JPEG is shown at (EXIF turn applied), read from its header; invalid for other files.
-QSize shownJpegSize(const QString& path) {
+// The size a picture is shown at (its EXIF turn or HEIF rotation applied), read from its header;
+// invalid when the header says nothing (a TGA, which is measured by decoding).
+QSize shownSize(const QString& path) {
     try {
         const ImageInfo info = GetImageInfo(path, 0);
-        if (info.ImageKind != image_kind::Jpeg || info.Width <= 0 || info.Height <= 0)
+        if (info.Width <= 0 || info.Height <= 0)
             return {};
-        return jpegOrientation(path) >= 5 ? QSize(info.Height, info.Width) : QSize(info.Width, info.Height);
+        return pictureOrientation(path) >= 5 ? QSize(info.Height, info.Width)
+                                             : QSize(info.Width, info.Height);
     } catch (const VeldrinError&) {
         return {};
     }
@@ -115,8 +117,9 @@ FolderSelectDialog::FolderSelectDialog(QLineEdit* target, QWidget* parent)
     fillFolderList();
     m_ui->lblPath->setText(m_folder);
 
-    m_ui->FilesSelect->addItem(tr("PictureFiles(*.gif *.jpg *.jpeg *.bmp)"),
-                               QStringLiteral("*.gif;*.jpg*;*.jpeg;*.bmp"));
+    m_ui->FilesSelect->addItem(
+        tr("PictureFiles(*.gif *.jpg *.jpeg *.bmp *.heic *.heif *.avif *.webp *.tif *.tiff)"),
+        QStringLiteral("*.gif;*.jpg*;*.jpeg;*.bmp;*.heic;*.heif;*.avif;*.webp;*.tif;*.tiff"));
     m_ui->FilesSelect->addItem(tr("AllFiles(*.*)"), QStringLiteral("*.*"));
     FilesSelect_Click(0);
     m_ui->Picture_view->hide();
@@ -259,8 +262,9 @@ bool FolderSelectDialog::ShowPreview(const QString& path) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     try {
-        // A large photograph is decoded at the smallest JPEG scale that still covers the preview.
-        QSize picture = shownJpegSize(path);
+        // A large photograph is decoded at the smallest scale that still covers the preview (a JPEG's
+        // or WebP's scaled decode, a HEIF's own thumbnail).
+        QSize picture = shownSize(path);
         QRect place = picture.isValid() ? previewPlacement(inner.size(), picture) : QRect();
         const Bitmap loaded = loadPicture(path, place.width(), place.height());
         if (!picture.isValid()) {
