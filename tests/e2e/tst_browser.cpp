@@ -6,6 +6,7 @@
 // open existing files, and that the Japanese names come out as written.
 
 #include "cli_runner.h"
+#include "modern_pictures.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -200,6 +201,15 @@ private slots:
             << "samples" << QStringList{"OUTHTMLTYPE=0", "SUBFS=1"} << "list.html" << 1 << true
             << QStringList{"夕焼け.jpg 2KB", "旅行/山.png"};
 
+        // HEIC and TIFF through their JPEG copies, AVIF and WebP as they are.
+        const QStringList today{"OBJTYPE=heic,avif,webp,tif"};
+        QTest::newRow("today's pictures, thumbnails, table, details")
+            << "today" << details + today << "list.html" << 1 << true
+            << QStringList{"rotated.heic 240x320", "alpha.avif", "animated.webp", "pages.tif"};
+        QTest::newRow("today's pictures as they are")
+            << "today" << today + QStringList{"OUTHTMLTYPE=0"} << "list.html" << 1 << true
+            << QStringList{"rotated.webp"};
+
         // Names that mean something in HTML, URLs or scripts, or that Shift_JIS cannot hold.
         const QStringList oddTexts{"it's.jpg",    "a#b.png",     "100%.gif",
                                    "R&B <x>.bmp", "quote\".jpg", "back\\slash.jpg",
@@ -259,6 +269,17 @@ private slots:
                 QStringList{"badge_rle_tga.jpg", "blue sky.gif",       "gradient_tga.jpg", "landscape.jpg",
                             "palette.gif",       "phone_portrait.jpg", "picture.bmp",      "progressive.jpg",
                             "shapes.png",        "夕焼け.jpg",         "旅行/山.png",      "旅行/海.jpg"};
+        } else if (fixture == u"today") {
+            folder = root + QStringLiteral("/today/");
+            QVERIFY(QDir().mkpath(folder));
+            for (const QString& name : veldrin::test::writeModernPictures(folder)) {
+                const qsizetype dot = name.lastIndexOf(u'.');
+                const QString extension = name.mid(dot + 1);
+                expected << (extension == u"heic" || extension == u"tif"
+                                 ? name.left(dot) + u'_' + extension + QStringLiteral(".jpg")
+                                 : name);
+            }
+            QVERIFY(!expected.isEmpty());
         } else if (fixture == u"scheme names") {
             folder = root + QStringLiteral("/scheme/");
             for (const char* name : {"javascript:void(document.title=7+{}).jpg", "http:x.jpg", "mailto:a.jpg",
@@ -286,7 +307,7 @@ private slots:
                 expected << QString::fromUtf8(to);
             }
         }
-        QStringList args{"--ini", writeEmptyIni(root), "--convert-tga"};
+        QStringList args{"--ini", writeEmptyIni(root), "--convert-tga", "--convert-heic"};
         for (const QString& s : settings)
             args << QStringLiteral("--set") << s;
         const CliResult r = runCli(args + QStringList{folder});

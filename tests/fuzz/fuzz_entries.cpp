@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -97,6 +99,19 @@ bool checkJpeg(const std::uint8_t* data, std::size_t size) {
     return fromFile >= 1 && fromFile <= 8 && fromBytes >= 1 && fromBytes <= 8;
 }
 
+// The readers of today's formats: as detected, and an orientation that is one of the eight.
+bool checkModern(ImageInfo (*reader)(const QString&), const std::uint8_t* data, std::size_t size,
+                 std::initializer_list<std::int32_t> kinds) {
+    const std::int32_t kind = kindOfSignature(data, size);
+    const bool ours = std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    // Bytes that carry two signatures ("II*\0ftypheic") are read by each reader as its own; detection
+    // takes the first format of its table.
+    if ((ours || kind == image_kind::Unknown) && !sameAsDetected(reader, ours))
+        return false;
+    const int orientation = pictureOrientation(scratchPath());
+    return orientation >= 1 && orientation <= 8;
+}
+
 bool checkTga(std::size_t size) {
     const std::optional<Bitmap> bitmap = LoadTGA(scratchPath());
     if (!bitmap)
@@ -127,6 +142,12 @@ const char* targetName(Target target) {
         return "read_png";
     case Target::LoadTga:
         return "load_tga";
+    case Target::ReadWebp:
+        return "read_webp";
+    case Target::ReadTiff:
+        return "read_tiff";
+    case Target::ReadHeif:
+        return "read_heif";
     }
     return "";
 }
@@ -145,6 +166,12 @@ bool runTarget(Target target, const std::uint8_t* data, std::size_t size) {
         return checkJpeg(data, size);
     case Target::LoadTga:
         return checkTga(size);
+    case Target::ReadWebp:
+        return checkModern(ReadWebpInfo, data, size, {image_kind::Webp});
+    case Target::ReadTiff:
+        return checkModern(ReadTiffInfo, data, size, {image_kind::Tiff});
+    case Target::ReadHeif:
+        return checkModern(ReadHeifInfo, data, size, {image_kind::Heif, image_kind::Avif});
     }
     return false;
 }

@@ -27,8 +27,8 @@ void TestFuzzCorpus::replay_data() {
     QTest::addColumn<Target>("target");
     QTest::addColumn<QString>("path");
     int files = 0;
-    for (Target target :
-         {Target::ReadBmp, Target::ReadGif, Target::ReadJpeg, Target::ReadPng, Target::LoadTga}) {
+    for (Target target : {Target::ReadBmp, Target::ReadGif, Target::ReadJpeg, Target::ReadPng,
+                          Target::LoadTga, Target::ReadWebp, Target::ReadTiff, Target::ReadHeif}) {
         const QString folder =
             QStringLiteral(VELDRIN_FUZZ_SEEDS_DIR "/") + QString::fromLatin1(targetName(target));
         QDirIterator it(folder, QDir::Files | QDir::Hidden);

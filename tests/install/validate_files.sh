@@ -81,5 +81,5 @@ complete_words() { # complete_words WORD... : the replies for the last word
 [ "$(complete_words veldrin-cli --thumbnails=o)" = "overwrite" ] || fail "--thumbnails=o"
 [ "$(complete_words veldrin-cli --set spicname)" = $'SPICNAME=\nSPICNAME_DIST=' ] || fail "--set keys"
 [ "$(complete_words veldrin-cli --set '')" = "$(sed 's/$/=/' <<<"$keys" | sort)" ] || fail "--set lists the keys"
-[ "$(complete_words veldrin-cli --conv)" = "--convert-tga" ] || fail "option names"
+[ "$(complete_words veldrin-cli --convert-t)" = "--convert-tga" ] || fail "option names"
 echo "validators clean; $(wc -l <<<"$options") options and 34 keys documented and completed"
