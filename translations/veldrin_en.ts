@@ -1032,13 +1032,23 @@ The system folder of this computer is &apos;%1&apos;.</translation>
         <source>上書きしない答えで残しました</source>
         <translation>kept at the answer not to overwrite</translation>
     </message>
+    <message>
+        <source>HEIC、HEIF、TIFFファイルをJPEGファイルに変換しますか？<byte value="xd"/>
+（ブラウザで表示できるようにします。圧縮率等はサムネイル用画像の設定を使用します）</source>
+        <translation>Convert the HEIC, HEIF and TIFF files to JPEG files?<byte value="xd"/>
+(So that a browser can show them. The quality and the other settings of the thumbnails are used.)</translation>
+    </message>
+    <message>
+        <source>画像の大きさがヘッダーと合いません（%1 x %2）</source>
+        <translation>The picture&apos;s size does not match its header (%1 x %2)</translation>
+    </message>
+    <message>
+        <source>WebP のデータが壊れています</source>
+        <translation>The WebP data is damaged</translation>
+    </message>
 </context>
 <context>
     <name>veldrin::ui::FolderSelectDialog</name>
-    <message>
-        <source>PictureFiles(*.gif *.jpg *.jpeg *.bmp)</source>
-        <translation>Picture files (*.gif *.jpg *.jpeg *.bmp)</translation>
-    </message>
     <message>
         <source>AllFiles(*.*)</source>
         <translation>All files (*.*)</translation>
@@ -1060,6 +1070,10 @@ The system folder of this computer is &apos;%1&apos;.</translation>
 ネットワークの場所をフォルダとして見せる機能（gvfs-fuse）が必要です。</source>
         <translation>Connected to the network location %1, but it cannot be opened as a folder.<byte value="xd"/>
 That needs the support that shows network locations as folders (gvfs-fuse).</translation>
+    </message>
+    <message>
+        <source>PictureFiles(*.gif *.jpg *.jpeg *.bmp *.heic *.heif *.avif *.webp *.tif *.tiff)</source>
+        <translation>Picture files (*.gif *.jpg *.jpeg *.bmp *.heic *.heif *.avif *.webp *.tif *.tiff)</translation>
     </message>
 </context>
 <context>

@@ -399,7 +399,7 @@ Exit status: 0 the list was written (also after a stop); 1 the run ended before 
     </message>
     <message>
         <source>%1 takes %2, not &quot;%3&quot;</source>
-        <translation>%1 には %2 を指定します（&quot;%3&quot; は使えません）</translation>
+        <translation>%1 には%2を指定します（&quot;%3&quot; は使えません）</translation>
     </message>
     <message>
         <source>Usage: veldrin [--help | --version]
@@ -428,6 +428,10 @@ VELDRIN のデスクトッププログラム: 画像のフォルダから HTML �
 </source>
         <translation>veldrin: ウィンドウを表示するディスプレイがありません（DISPLAY と WAYLAND_DISPLAY が設定されていません）。veldrin-cli はディスプレイなしで使えます
 </translation>
+    </message>
+    <message>
+        <source>answer Yes to the HEIC, HEIF and TIFF conversion question (otherwise No)</source>
+        <translation>HEIC・HEIF・TIFF 変換の確認に「はい」と答えます（省略時は「いいえ」）</translation>
     </message>
 </context>
 <context>
