@@ -89,6 +89,15 @@ private:
             config.options.use_scaling = 1;
             config.options.scaled_width = width;
             config.options.scaled_height = height;
+            // Smooth chroma and the deblocking filter leave nothing that survives a reduction of four
+            // or more; the filter's own thread lets a lone decode use a second core.
+            if (WebPGetFeatures(bytes, size, &config.input) == VP8_STATUS_OK &&
+                std::int64_t(width) * 4 <= config.input.width &&
+                std::int64_t(height) * 4 <= config.input.height) {
+                config.options.no_fancy_upsampling = 1;
+                config.options.bypass_filtering = 1;
+            }
+            config.options.use_threads = 1;
         }
         const VP8StatusCode status = WebPDecode(bytes, size, &config);
         if (status != VP8_STATUS_OK) {
