@@ -2,6 +2,7 @@
 
 #include "htmlgen/entry_writer.h"
 
+#include "conversions_ahead.h"
 #include "entry_prefetch.h"
 #include "facts_read_ahead.h"
 #include "htmlgen/entry_texts.h"
@@ -503,6 +504,7 @@ void WriteListEntries(RunContext& run) {
     std::optional<FactsReadAhead> readAhead;
     if (!prefetch.active())
         readAhead.emplace(run);
+    ConversionsAhead conversions(run);
     const LoopSettings loop = loopSettings(run);
 
     for (int i = 0; i < count; ++i) {
@@ -545,6 +547,7 @@ void WriteListEntries(RunContext& run) {
             readAhead->advance(i);
             e.facts = readAhead->take(i);
         }
+        conversions.advance(i);
 
         if (conversion != Conversion::None && values.JpegLibraryAvailable() && !run.mayWriteIn(e.SubFolder)) {
             if (mayConvert(e.FileName, values))
@@ -552,8 +555,17 @@ void WriteListEntries(RunContext& run) {
         } else if (conversion != Conversion::None && values.JpegLibraryAvailable()) {
             run.guard.step([&] {
                 ThumbnailEnv env{settings, host, values};
-                if (std::optional<QString> jpeg =
-                        ConvertToJpeg(run.TargetFolder + e.SubFolder, e.FileName, env))
+                if (!askConversion(e.FileName, env))
+                    return;
+                // After the first question of its kind, this picture and the next few go to the workers.
+                conversions.advance(i);
+                const QString folder = run.TargetFolder + e.SubFolder;
+                std::optional<ConversionOutcome> ahead = conversions.take(i);
+                const ConversionOutcome outcome =
+                    ahead ? *ahead
+                          : makeConversion(folder, e.FileName, *values.jpegLibrary, jpegQuality(settings),
+                                           isOn(settings, u"JPEGPRGRS"));
+                if (std::optional<QString> jpeg = finishConversion(folder, e.FileName, outcome, values))
                     e.LinkName = *jpeg;
             });
         }

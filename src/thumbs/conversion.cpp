@@ -43,11 +43,66 @@ std::optional<QString> ConvertTgaToJpeg(const QString& Folder, const QString& Fi
     return ConvertToJpeg(Folder, FileName, env);
 }
 
-std::optional<QString> ConvertToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env) {
+QString conversionName(const QString& FileName) {
+    // "PIC.TGA" gives "PIC_tga.jpg", "IMG_1.HEIC" "IMG_1_heic.jpg": the extension, lower-cased, joins the
+    // name.
+    const qsizetype dot = FileName.lastIndexOf(u'.');
+    return FileName.left(dot) + u'_' + FileName.mid(dot + 1).toLower() + QStringLiteral(".jpg");
+}
+
+ConversionOutcome makeConversion(const QString& Folder, const QString& FileName, const JpegLibrary& library,
+                                 int quality, bool progressive, const QString& writeAs) {
+    ConversionOutcome outcome;
+    const QString jpegName = conversionName(FileName);
+    const QString source = Folder + FileName;
+    const QString target = Folder + jpegName;
+    const std::optional<SourceIdentity> identity = identityOf(Folder, FileName);
+    const QByteArray record = identity ? conversionRecord(*identity, quality, progressive) : QByteArray();
+    // A copy an earlier run made of this very file with these settings is used as it is.
+    if (!record.isEmpty() && recordIn(target) == record) {
+        outcome.jpegName = jpegName;
+        return outcome;
+    }
+    int result = 0;
+    try {
+        result = convertPicture(library, source, writeAs.isEmpty() ? target : writeAs, quality, progressive,
+                                record, &outcome.damaged);
+    } catch (const VeldrinError& e) {
+        outcome.failure = e.description();
+        return outcome;
+    }
+    if (result != 0) {
+        outcome.failure = result == SAVEJPG_WRITE_FAILED ? QString::fromLocal8Bit(std::strerror(errno))
+                          : result == SAVEJPG_BAD_ARGUMENT
+                              ? QCoreApplication::translate("thumbs", "JPEG ファイルには大きすぎます")
+                              : QCoreApplication::translate("thumbs", "JPEG に圧縮できませんでした");
+        return outcome;
+    }
+    outcome.jpegName = jpegName;
+    outcome.written = true;
+    return outcome;
+}
+
+std::optional<QString> finishConversion(const QString& Folder, const QString& FileName,
+                                        const ConversionOutcome& outcome, RunValues& values) {
+    const QString source = Folder + FileName;
+    if (!outcome.failure.isEmpty()) {
+        values.notes.conversionsNotWritten.add(source, outcome.failure);
+        return std::nullopt;
+    }
+    if (outcome.damaged)
+        values.notes.damagedPictures.add(
+            source, QCoreApplication::translate("thumbs", "データが途中で終わっているか壊れています"));
+    if (outcome.written)
+        CopyFileTimes(source, Folder + outcome.jpegName);
+    return outcome.jpegName;
+}
+
+bool askConversion(const QString& FileName, ThumbnailEnv& env) {
     RunValues& values = env.values;
     const Conversion conversion = conversionOf(FileName);
     if (!values.jpegLibrary || conversion == Conversion::None)
-        return std::nullopt;
+        return false;
     int& answer = conversion == Conversion::Tga ? values.TgaConversionAnswer : values.HeicConversionAnswer;
     if (answer == 0) {
         env.host.beep();
@@ -66,45 +121,16 @@ std::optional<QString> ConvertToJpeg(const QString& Folder, const QString& FileN
              conversion == Conversion::Tga ? Question::ConvertTga : Question::ConvertHeic});
         answer = given == MessageAnswer::Yes ? 1 : 2;
     }
-    if (answer != 1)
-        return std::nullopt;
+    return answer == 1;
+}
 
-    // "PIC.TGA" gives "PIC_tga.jpg", "IMG_1.HEIC" "IMG_1_heic.jpg": the extension, lower-cased, joins the
-    // name.
-    const qsizetype dot = FileName.lastIndexOf(u'.');
-    const QString jpegName =
-        FileName.left(dot) + u'_' + FileName.mid(dot + 1).toLower() + QStringLiteral(".jpg");
-    const QString source = Folder + FileName;
-    const QString target = Folder + jpegName;
-    const int quality = jpegQuality(env.settings);
-    const bool progressive = isOn(env.settings, u"JPEGPRGRS");
-    const std::optional<SourceIdentity> identity = identityOf(Folder, FileName);
-    const QByteArray record = identity ? conversionRecord(*identity, quality, progressive) : QByteArray();
-    // A copy an earlier run made of this very file with these settings is used as it is.
-    if (!record.isEmpty() && recordIn(target) == record)
-        return jpegName;
-
-    bool damaged = false;
-    int result = 0;
-    try {
-        result = convertPicture(*values.jpegLibrary, source, target, quality, progressive, record, &damaged);
-    } catch (const VeldrinError& e) {
-        values.notes.conversionsNotWritten.add(source, e.description());
+std::optional<QString> ConvertToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env) {
+    if (!askConversion(FileName, env))
         return std::nullopt;
-    }
-    if (result != 0) {
-        const QString reason = result == SAVEJPG_WRITE_FAILED ? QString::fromLocal8Bit(std::strerror(errno))
-                               : result == SAVEJPG_BAD_ARGUMENT
-                                   ? QCoreApplication::translate("thumbs", "JPEG ファイルには大きすぎます")
-                                   : QCoreApplication::translate("thumbs", "JPEG に圧縮できませんでした");
-        values.notes.conversionsNotWritten.add(source, reason);
-        return std::nullopt;
-    }
-    if (damaged)
-        values.notes.damagedPictures.add(
-            source, QCoreApplication::translate("thumbs", "データが途中で終わっているか壊れています"));
-    CopyFileTimes(source, target);
-    return jpegName;
+    const ConversionOutcome outcome =
+        makeConversion(Folder, FileName, *env.values.jpegLibrary, jpegQuality(env.settings),
+                       isOn(env.settings, u"JPEGPRGRS"));
+    return finishConversion(Folder, FileName, outcome, env.values);
 }
 
 } // namespace veldrin

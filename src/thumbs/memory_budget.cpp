@@ -46,11 +46,14 @@ MemoryBudget::Reservation MemoryBudget::reserve(std::int64_t bytes, const QStrin
     }
     std::unique_lock lock(m_mutex);
     if (bytes > m_total) {
+        // Pictures decoded only whole share aloneLimit() among themselves, never beside the others.
         ++m_aloneWaiting;
-        m_freed.wait(lock, [&] { return m_held == 0; });
+        m_freed.wait(lock, [&] { return m_held == m_wholeHeld && m_wholeHeld + bytes <= aloneLimit(); });
         --m_aloneWaiting;
+        m_wholeHeld += bytes;
     } else {
-        m_freed.wait(lock, [&] { return m_aloneWaiting == 0 && m_held + bytes <= m_total; });
+        m_freed.wait(lock,
+                     [&] { return m_aloneWaiting == 0 && m_wholeHeld == 0 && m_held + bytes <= m_total; });
     }
     m_held += bytes;
     return Reservation(this, bytes);
@@ -60,6 +63,8 @@ void MemoryBudget::release(std::int64_t bytes) {
     {
         std::lock_guard lock(m_mutex);
         m_held -= bytes;
+        if (bytes > m_total)
+            m_wholeHeld -= bytes;
     }
     m_freed.notify_all();
 }

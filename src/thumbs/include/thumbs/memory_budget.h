@@ -14,8 +14,9 @@ namespace veldrin {
 // workers: each picture reserves what it will need before taking it, and waits while others hold too
 // much. So a run's peak stays bounded whatever the pictures, and a picture that alone needs more than
 // the whole budget is refused before anything is allocated. The one exception is a picture whose
-// library can only decode it whole (libheif): up to aloneLimit() it waits until nothing else is held
-// and then holds the memory alone, so that a phone's photograph is never refused.
+// library can only decode it whole (libheif): up to aloneLimit() it waits until no other picture is
+// held and then holds the memory beside other such pictures only, together at most aloneLimit(), so
+// that a phone's photograph is never refused and two of them still decode at once.
 class MemoryBudget {
 public:
     explicit MemoryBudget(std::int64_t total) : m_total(total) {}
@@ -51,7 +52,8 @@ private:
 
     const std::int64_t m_total;
     std::int64_t m_held = 0;
-    int m_aloneWaiting = 0; // while one waits to hold memory alone, nobody else begins
+    std::int64_t m_wholeHeld = 0; // held by pictures larger than the budget
+    int m_aloneWaiting = 0;       // while one of those waits, no other picture begins
     std::mutex m_mutex;
     std::condition_variable m_freed;
 };

@@ -68,6 +68,23 @@ bool mayConvert(const QString& FileName, const RunValues& values);
 // ConvertTgaToJpeg for any file that conversionOf names; nothing for the others.
 std::optional<QString> ConvertToJpeg(const QString& Folder, const QString& FileName, ThumbnailEnv& env);
 
+// ConvertToJpeg in its three steps, so that the work may run on a worker while the run asks and notes:
+// the question (once per run and kind; true when the answer is yes), the conversion itself (any
+// thread: it asks, notes and reads no setting), and taking its outcome into the run.
+struct ConversionOutcome {
+    QString jpegName;     // the JPEG beside the picture; empty when it could not be written
+    QString failure;      // why not
+    bool damaged = false; // the picture's data ended early or was damaged
+    bool written = false; // false when a current copy was used as it is
+};
+bool askConversion(const QString& FileName, ThumbnailEnv& env);
+QString conversionName(const QString& FileName);
+// writeAs, when given, is where a new JPEG is written instead of beside the picture.
+ConversionOutcome makeConversion(const QString& Folder, const QString& FileName, const JpegLibrary& library,
+                                 int quality, bool progressive, const QString& writeAs = QString());
+std::optional<QString> finishConversion(const QString& Folder, const QString& FileName,
+                                        const ConversionOutcome& outcome, RunValues& values);
+
 // Looks for "SaveJPG.DLL" in the program folder, then in the system folder, and loads it. Without
 // it, thumbnail creation is switched off in the settings (and, while the window loads, the user is
 // told why). The module is kept in values.jpegLibrary.
