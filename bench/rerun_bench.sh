@@ -82,9 +82,10 @@ list=$(best list "$ROUNDS" --set CREATESPIC=0)
 
 ratio() { awk "BEGIN{printf \"%.2f\", $1 / $2}"; }
 echo
-echo "run                               seconds   x the list"
-printf 'first run (%d thumbnails made)     %7.2f   %s\n' "$thumbs" "$first" "$(ratio "$first" "$list")"
-printf 'unchanged re-run (%d rewritten)    %7.2f   %s\n' "$decoded_unchanged" "$unchanged" "$(ratio "$unchanged" "$list")"
-printf 'after 10 changed (%d renewed)      %7.2f   %s\n' "$renewed" "$changed" "$(ratio "$changed" "$list")"
-printf 'list without thumbnail files       %7.2f   1.00\n' "$list"
+printf "%-36s %7s   %7s\n" run seconds "x list"
+row() { printf '%-36s %7.2f   %7.2f\n' "$1" "$2" "$(ratio "$2" "$list")"; }
+row "first run ($thumbs thumbnails made)" "$first"
+row "unchanged re-run ($decoded_unchanged rewritten)" "$unchanged"
+row "after 10 changed ($renewed renewed)" "$changed"
+row "list without thumbnail files" "$list"
 [ -z "${KEEP:-}" ] || echo "corpus kept in $CORPUS (settings file $WORK/empty.ini)"
