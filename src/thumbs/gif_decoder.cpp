@@ -28,26 +28,16 @@ QString reason(int error) {
 class GifDecoder final : public PictureDecoder {
 public:
     explicit GifDecoder(std::unique_ptr<PictureFile> file) : m_file(std::move(file)) {
-        int error = 0;
-        m_gif = DGifOpen(m_file.get(), readBytes, &error);
-        if (!m_gif)
-            failPicture(m_file->path(), reason(error));
-        m_width = m_gif->SWidth;
-        m_height = m_gif->SHeight;
-        checkPixelCount(m_file->path(), m_width, m_height);
-        findFirstFrame();
-        const GifImageDesc& frame = m_gif->Image;
-        m_interlaced = frame.Interlace;
-        m_workingBytes = std::int64_t(frame.Width) * 2 + std::int64_t(m_width) * 4 + 64 * 1024 +
-                         (m_interlaced ? (std::int64_t(frame.Width) + 1) * frame.Height : 0);
-        m_line.assign(static_cast<std::size_t>(std::max(frame.Width, 1)), 0);
+        // A constructor that throws runs no destructor: what the library holds goes here.
+        try {
+            open();
+        } catch (...) {
+            release();
+            throw;
+        }
     }
 
-    ~GifDecoder() override {
-        int error = 0;
-        if (m_gif)
-            DGifCloseFile(m_gif, &error);
-    }
+    ~GifDecoder() override { release(); }
 
     void readRow(std::uint32_t* row) override {
         std::fill(row, row + m_width, 0u);
@@ -80,6 +70,29 @@ public:
     }
 
 private:
+    void open() {
+        int error = 0;
+        m_gif = DGifOpen(m_file.get(), readBytes, &error);
+        if (!m_gif)
+            failPicture(m_file->path(), reason(error));
+        m_width = m_gif->SWidth;
+        m_height = m_gif->SHeight;
+        checkPixelCount(m_file->path(), m_width, m_height);
+        findFirstFrame();
+        const GifImageDesc& frame = m_gif->Image;
+        m_interlaced = frame.Interlace;
+        m_workingBytes = std::int64_t(frame.Width) * 2 + std::int64_t(m_width) * 4 + 64 * 1024 +
+                         (m_interlaced ? (std::int64_t(frame.Width) + 1) * frame.Height : 0);
+        m_line.assign(static_cast<std::size_t>(std::max(frame.Width, 1)), 0);
+    }
+
+    void release() {
+        int error = 0;
+        if (m_gif)
+            DGifCloseFile(m_gif, &error);
+        m_gif = nullptr;
+    }
+
     void findFirstFrame() {
         for (;;) {
             GifRecordType type = UNDEFINED_RECORD_TYPE;

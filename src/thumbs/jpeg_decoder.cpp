@@ -131,6 +131,49 @@ class JpegDecoder final : public PictureDecoder {
 public:
     JpegDecoder(std::unique_ptr<PictureFile> file, const DecodeRequest& request)
         : m_file(std::move(file)), m_d(std::make_unique<Decompression>()) {
+        // A constructor that throws runs no destructor: what the library holds goes here.
+        try {
+            open(request);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+
+    ~JpegDecoder() override { release(); }
+
+    void readRow(std::uint32_t* row) override {
+        Decompression& d = *m_d;
+        if (!m_started) {
+            m_line.resize(static_cast<std::size_t>(m_width) * 4);
+            if (!guarded(d, [&] { jpeg_start_decompress(&d.cinfo); }))
+                fail();
+            m_started = true;
+        }
+        if (d.cinfo.output_scanline >= d.cinfo.output_height) {
+            std::fill(row, row + m_width, 0xFF808080u);
+            return;
+        }
+        JSAMPROW lines[1] = {m_cmyk ? m_line.data() : reinterpret_cast<JSAMPROW>(row)};
+        if (!guarded(d, [&] { jpeg_read_scanlines(&d.cinfo, lines, 1); }))
+            fail();
+        m_damaged = m_damaged || d.err.warned;
+        if (m_cmyk) {
+            // Adobe's CMYK JPEGs store the inks inverted, so each channel is the ink's complement times K.
+            const unsigned char* p = m_line.data();
+            for (int x = 0; x < m_width; ++x, p += 4) {
+                const std::uint32_t c = p[0], m = p[1], y = p[2], k = p[3];
+                row[x] = 0xFF000000u | ((c * k + 127) / 255) << 16 | ((m * k + 127) / 255) << 8 |
+                         ((y * k + 127) / 255);
+            }
+        } else {
+            for (int x = 0; x < m_width; ++x)
+                row[x] |= 0xFF000000u;
+        }
+    }
+
+private:
+    void open(const DecodeRequest& request) {
         Decompression& d = *m_d;
         d.cinfo.err = jpeg_std_error(&d.err.pub);
         d.err.pub.error_exit = onError;
@@ -174,42 +217,12 @@ public:
         d.cinfo.mem->max_memory_to_use = static_cast<long>(m_workingBytes);
     }
 
-    ~JpegDecoder() override {
+    void release() {
         if (m_d->created)
             jpeg_destroy_decompress(&m_d->cinfo);
+        m_d->created = false;
     }
 
-    void readRow(std::uint32_t* row) override {
-        Decompression& d = *m_d;
-        if (!m_started) {
-            m_line.resize(static_cast<std::size_t>(m_width) * 4);
-            if (!guarded(d, [&] { jpeg_start_decompress(&d.cinfo); }))
-                fail();
-            m_started = true;
-        }
-        if (d.cinfo.output_scanline >= d.cinfo.output_height) {
-            std::fill(row, row + m_width, 0xFF808080u);
-            return;
-        }
-        JSAMPROW lines[1] = {m_cmyk ? m_line.data() : reinterpret_cast<JSAMPROW>(row)};
-        if (!guarded(d, [&] { jpeg_read_scanlines(&d.cinfo, lines, 1); }))
-            fail();
-        m_damaged = m_damaged || d.err.warned;
-        if (m_cmyk) {
-            // Adobe's CMYK JPEGs store the inks inverted, so each channel is the ink's complement times K.
-            const unsigned char* p = m_line.data();
-            for (int x = 0; x < m_width; ++x, p += 4) {
-                const std::uint32_t c = p[0], m = p[1], y = p[2], k = p[3];
-                row[x] = 0xFF000000u | ((c * k + 127) / 255) << 16 | ((m * k + 127) / 255) << 8 |
-                         ((y * k + 127) / 255);
-            }
-        } else {
-            for (int x = 0; x < m_width; ++x)
-                row[x] |= 0xFF000000u;
-        }
-    }
-
-private:
     [[noreturn]] void fail() const {
         throw VeldrinError(ErrorKind::Other,
                            QCoreApplication::translate("thumbs", "JPEG を読み込めません: %1（%2）")

@@ -49,33 +49,16 @@ template <typename Step> bool guarded(png_structp png, Step&& step) {
 class PngDecoder final : public PictureDecoder {
 public:
     explicit PngDecoder(std::unique_ptr<PictureFile> file) : m_file(std::move(file)) {
-        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_messages, onError, onWarning);
-        if (m_png)
-            m_info = png_create_info_struct(m_png);
-        if (!m_png || !m_info)
-            failPicture(m_file->path(), QCoreApplication::translate("thumbs", "メモリが不足しています。"));
-        png_set_read_fn(m_png, m_file.get(), readBytes);
-        png_uint_32 width = 0, height = 0;
-        int depth = 0, colour = 0, interlace = 0;
-        if (!guarded(m_png, [&] {
-                png_read_info(m_png, m_info);
-                png_get_IHDR(m_png, m_info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
-            }))
-            fail();
-        checkPixelCount(m_file->path(), width, height);
-        m_width = static_cast<int>(width);
-        m_height = static_cast<int>(height);
-        if (!guarded(m_png, [&] { setTransforms(depth, colour); }))
-            fail();
-        m_interlaced = interlace != PNG_INTERLACE_NONE;
-        // Rows of up to 16-bit samples in libpng's buffers; an interlaced file fills the whole picture
-        // in passes before its first row is complete.
-        m_workingBytes =
-            std::int64_t(m_width) * 8 * 3 + 256 * 1024 +
-            (m_interlaced ? std::int64_t(m_width) * m_height * 4 + std::int64_t(m_height) * 8 : 0);
+        // A constructor that throws runs no destructor: what the library holds goes here.
+        try {
+            open();
+        } catch (...) {
+            release();
+            throw;
+        }
     }
 
-    ~PngDecoder() override { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
+    ~PngDecoder() override { release(); }
 
     void readRow(std::uint32_t* row) override {
         if (m_next >= m_height) {
@@ -105,6 +88,40 @@ public:
     }
 
 private:
+    void open() {
+        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_messages, onError, onWarning);
+        if (m_png)
+            m_info = png_create_info_struct(m_png);
+        if (!m_png || !m_info)
+            failPicture(m_file->path(), QCoreApplication::translate("thumbs", "メモリが不足しています。"));
+        png_set_read_fn(m_png, m_file.get(), readBytes);
+        png_uint_32 width = 0, height = 0;
+        int depth = 0, colour = 0, interlace = 0;
+        if (!guarded(m_png, [&] {
+                png_read_info(m_png, m_info);
+                png_get_IHDR(m_png, m_info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+            }))
+            fail();
+        checkPixelCount(m_file->path(), width, height);
+        m_width = static_cast<int>(width);
+        m_height = static_cast<int>(height);
+        if (!guarded(m_png, [&] { setTransforms(depth, colour); }))
+            fail();
+        m_interlaced = interlace != PNG_INTERLACE_NONE;
+        // Rows of up to 16-bit samples in libpng's buffers; an interlaced file fills the whole picture
+        // in passes before its first row is complete.
+        m_workingBytes =
+            std::int64_t(m_width) * 8 * 3 + 256 * 1024 +
+            (m_interlaced ? std::int64_t(m_width) * m_height * 4 + std::int64_t(m_height) * 8 : 0);
+    }
+
+    void release() {
+        if (m_png)
+            png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr);
+        m_png = nullptr;
+        m_info = nullptr;
+    }
+
     // 8-bit blue, green, red, alpha from any colour type and depth, gamma taken to sRGB as browsers do.
     void setTransforms(int depth, int colour) {
         if (colour == PNG_COLOR_TYPE_PALETTE)

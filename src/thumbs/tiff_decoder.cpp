@@ -88,6 +88,31 @@ std::uint32_t straight(std::uint32_t abgr) {
 class TiffDecoder final : public PictureDecoder {
 public:
     explicit TiffDecoder(std::unique_ptr<PictureFile> file) : m_file(std::move(file)) {
+        // A constructor that throws runs no destructor: what the library holds goes here.
+        try {
+            open();
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+
+    ~TiffDecoder() override { release(); }
+
+    void readRow(std::uint32_t* row) override {
+        if (m_next >= m_height) {
+            std::fill(row, row + m_width, 0u);
+            return;
+        }
+        if (m_next >= m_bandStart + m_bandRows)
+            readBand();
+        const std::uint32_t* in = m_pixels.data() + std::size_t(m_next - m_bandStart) * std::size_t(m_width);
+        std::transform(in, in + m_width, row, straight);
+        ++m_next;
+    }
+
+private:
+    void open() {
         m_reader.file = m_file.get();
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxAllocation);
@@ -133,26 +158,15 @@ public:
         m_decodesWhole = 2 * decoded + stored > kBandBytes;
     }
 
-    ~TiffDecoder() override {
+    void release() {
         if (m_begun)
             TIFFRGBAImageEnd(&m_image);
         if (m_tiff)
             TIFFClose(m_tiff);
+        m_begun = false;
+        m_tiff = nullptr;
     }
 
-    void readRow(std::uint32_t* row) override {
-        if (m_next >= m_height) {
-            std::fill(row, row + m_width, 0u);
-            return;
-        }
-        if (m_next >= m_bandStart + m_bandRows)
-            readBand();
-        const std::uint32_t* in = m_pixels.data() + std::size_t(m_next - m_bandStart) * std::size_t(m_width);
-        std::transform(in, in + m_width, row, straight);
-        ++m_next;
-    }
-
-private:
     void readBand() {
         m_bandStart = m_next;
         m_bandRows = std::min(m_band, m_height - m_next);

@@ -14,6 +14,12 @@
 #include <cstring>
 #include <vector>
 
+// x265, which libheif encodes HEIC with, keeps a few blocks of every encoder it opens until the
+// process ends; a sanitizer build's leak check is told so and still sees everything else.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libx265.so\n";
+}
+
 namespace veldrin::test {
 namespace {
 
